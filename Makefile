@@ -1,0 +1,28 @@
+# Thin wrapper over CMake: the two commands users need, and the benchmarks.
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap configure build check demo bench clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD)
+
+check: build
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j2
+
+demo: build
+	@$(BUILD)/src/quillmoor demo
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	@rm -rf $(BUILD)

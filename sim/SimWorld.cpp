@@ -1,0 +1,5 @@
+#include "sim/SimWorld.h"
+
+namespace sim {
+const char* Version() { return "0"; }
+}

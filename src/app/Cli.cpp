@@ -1,0 +1,192 @@
+#include "app/Cli.h"
+
+#include "roles/SecretBox.h"
+#include "roles/Settings.h"
+#include "shell/Clock.h"
+#include "shell/Host.h"
+#include "shell/Program.h"
+#include "shell/Wait.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+// The settings file must be read before a command touches it, and a command must not write
+// a file it could not read.
+struct CliProgram {
+    SystemClock clock;
+    Host host;
+    Program p;
+    explicit CliProgram(const QString& dir) : p(clock, host, dir)
+    {
+        p.warn = [](const QString& text) { std::fprintf(stderr, "quillmoor: %s\n", qPrintable(text)); };
+    }
+    bool load()
+    {
+        if (!p.settings.load())
+            return false;
+        LoadStartupSettings(p);
+        LoadAllSettings(p);
+        return true;
+    }
+};
+
+void Print(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+QString ReadStdinLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    QString text = QString::fromUtf8(line.c_str());
+    while (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+bool IsSecretKey(const QString& key) { return key.compare(QLatin1String("GamePwd"), Qt::CaseInsensitive) == 0; }
+
+// --name value pairs after the command words.
+bool ParseOptions(const QStringList& args, int from, QHash<QString, QString>& out, QString& error)
+{
+    for (int i = from; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--")) || i + 1 >= args.size()) {
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            return false;
+        }
+        out.insert(a.mid(2), args[++i]);
+    }
+    return true;
+}
+
+int ListRoles(Program& p)
+{
+    if (p.RoleCount == 0) {
+        Print(QStringLiteral("no roles"));
+        return 0;
+    }
+    for (int n = 1; n <= p.RoleCount; ++n) {
+        const RoleRecord& r = p.role(n);
+        Print(PadText(QString::number(n), 4) + PadText(r.GameCop, 16) + PadText(r.GameServer, 12)
+              + PadText(r.GamePlayerName, 20) + r.GamePlayerNation);
+    }
+    return 0;
+}
+
+int AddRole(Program& p, const QStringList& args)
+{
+    QHash<QString, QString> opt;
+    QString error;
+    if (!ParseOptions(args, 1, opt, error))
+        return UsageError(QStringLiteral("roles add: ") + error);
+    for (const char* required : {"channel", "user", "server"})
+        if (opt.value(QLatin1String(required)).trimmed().isEmpty())
+            return UsageError(QStringLiteral("roles add: --%1 is required").arg(QLatin1String(required)));
+    for (auto it = opt.cbegin(); it != opt.cend(); ++it)
+        if (!QStringList{"channel", "user", "server", "url", "name"}.contains(it.key()))
+            return UsageError(QStringLiteral("roles add: unknown option --%1").arg(it.key()));
+    if (p.RoleCount >= p.capacity)
+        return Failure(QStringLiteral("已达到帐号上限，不能再新增了。"));
+    const QString password = ReadStdinLine();
+    const int n = p.RoleCount + 1;
+    RoleRecord& r = p.role(n);
+    r = RoleRecord{};
+    r.GameCop = opt.value(QStringLiteral("channel")).trimmed();
+    r.GameUser = opt.value(QStringLiteral("user")).trimmed();
+    r.GameServer = opt.value(QStringLiteral("server")).trimmed();
+    r.GameUrl = opt.value(QStringLiteral("url")).trimmed();
+    r.GamePlayerName = opt.value(QStringLiteral("name")).trimmed();
+    r.GamePwd = password;
+    p.RoleCount = static_cast<qint16>(n);
+    SaveRoleSettings(p, static_cast<quint8>(n), SaveResetDefaults);
+    if (p.settings.lastWriteFailed())
+        return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+    Print(QStringLiteral("added role %1").arg(n));
+    return 0;
+}
+
+int RemoveRoleCommand(Program& p, const QStringList& args)
+{
+    if (args.size() != 2)
+        return UsageError(QStringLiteral("usage: roles remove N"));
+    bool ok = false;
+    const int n = args[1].toInt(&ok);
+    if (!ok)
+        return UsageError(QStringLiteral("roles remove: '%1' is not a number").arg(args[1]));
+    if (!RemoveRole(p, n))
+        return Failure(QStringLiteral("roles remove: there is no role %1 (roles: %2)").arg(n).arg(p.RoleCount));
+    if (p.settings.lastWriteFailed())
+        return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+    Print(QStringLiteral("removed role %1").arg(n));
+    return 0;
+}
+}
+
+int UsageError(const QString& message)
+{
+    std::fprintf(stderr, "quillmoor: %s\n", qPrintable(message));
+    return 2;
+}
+
+int Failure(const QString& message)
+{
+    std::fprintf(stderr, "quillmoor: %s\n", qPrintable(message));
+    return 1;
+}
+
+int RunRolesCommand(const QString& programDir, const QStringList& args)
+{
+    CliProgram cli(programDir);
+    if (!cli.load())
+        return Failure(QStringLiteral("cannot read %1").arg(cli.p.settingsPath()));
+    if (args.isEmpty() || (args[0] == QLatin1String("list") && args.size() == 1))
+        return ListRoles(cli.p);
+    try {
+        if (args[0] == QLatin1String("add"))
+            return AddRole(cli.p, args);
+        if (args[0] == QLatin1String("remove"))
+            return RemoveRoleCommand(cli.p, args);
+    } catch (const std::exception& e) {
+        return Failure(QString::fromUtf8(e.what()));
+    }
+    return UsageError(QStringLiteral("unknown roles command '%1' (list, add, remove)").arg(args[0]));
+}
+
+int RunSettingsCommand(const QString& programDir, const QStringList& args)
+{
+    CliProgram cli(programDir);
+    if (!cli.load())
+        return Failure(QStringLiteral("cannot read %1").arg(cli.p.settingsPath()));
+    Program& p = cli.p;
+    if (args.size() == 3 && args[0] == QLatin1String("get")) {
+        if (IsSecretKey(args[2]))
+            return Failure(QStringLiteral("settings get: %1 is a secret and is never shown").arg(args[2]));
+        const std::optional<QString> stored = p.settings.value(args[1], args[2]);
+        if (!stored)
+            return Failure(QStringLiteral("settings get: [%1] %2 is not set").arg(args[1], args[2]));
+        Print(ReadIniValue(p, args[1], args[2], QString()));
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == QLatin1String("set")) {
+        const QString value = args[3] == QLatin1String("-") ? ReadStdinLine() : args[3];
+        try {
+            if (IsSecretKey(args[2]))
+                WriteIniSecret(p, args[1], args[2], value);
+            else
+                WriteIniValue(p, args[1], args[2], value);
+        } catch (const std::exception& e) {
+            return Failure(QString::fromUtf8(e.what()));
+        }
+        if (p.settings.lastWriteFailed())
+            return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+        return 0;
+    }
+    return UsageError(QStringLiteral("usage: settings get SECTION KEY | settings set SECTION KEY VALUE"));
+}

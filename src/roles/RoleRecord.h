@@ -1,0 +1,235 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// One worn piece of equipment of a general.
+struct EquipSlot {
+    QString name;
+    QString id;
+    qint16 rlWeili = 0;
+    qint16 maxRlWeili = 0;
+    quint8 useLevel = 0;
+    qint16 weili = 0;
+    quint8 nowQianghuaLevel = 0;
+    quint8 maxQianghuaLevel = 0;
+    qint16 hasQianghuaDaojuCount = 0;
+    qint16 needQianghuaDaojuCount = 0;
+    qint16 nextWeili = 0;
+};
+
+struct GeneralRecord {
+    QString name;
+    QString id;
+    QString state;
+    QString status;
+    quint8 level = 0;
+    qint16 assignedSoldiers = 0;
+    qint16 troopCapacity = 0;
+    qint32 fightValue = 0;
+    qint16 loyalty = 0;
+    QString arm;
+    double returnTime = 0;
+    std::array<EquipSlot, 5> equipment{};
+    quint8 qualityRank = 0;
+};
+
+struct TargetRecord {
+    QString name;
+    QString id;
+    double marchTime = 0;
+    qint32 food = 0;
+    qint32 fight = 0;
+    quint8 targetType = 0;
+    quint8 battleDigit = 0;
+    quint8 banditKind = 0;
+};
+
+// One expedition queue; only the definition text is stored in the settings file.
+struct QueueEntry {
+    QString definition;
+    qint16 runsToday = 0;
+    double dayStamp = 0;
+    qint16 targetIndex = 0;
+    double nextRun = 0;
+    double paceStamp = 0;
+};
+
+struct BuildingSlot {
+    quint8 kind = 0;
+    quint8 tile = 0;
+    quint8 state = 0;
+    quint8 level = 0;
+    double doneAt = 0;
+};
+
+struct ResearchEntry {
+    QString name;
+    quint8 id = 0;
+    quint8 researchClass = 0;
+    quint8 level = 0;          // 11 = finished
+    quint8 requiredAcademy = 0;
+    quint8 status = 0;
+    double doneAt = 0;
+};
+
+struct BackpackEntry {
+    QString name;
+    qint16 cell = 0;
+    QString id;
+    qint16 count = 0;
+    bool usable = false;
+    quint8 quality = 0;
+    quint8 category = 0;
+};
+
+// Friends' or enemies' farms and money trees.
+struct RelationList {
+    std::vector<double> stealAt;
+    std::vector<double> treeAt;
+    std::vector<QString> fid;
+    std::vector<QString> name;
+    std::vector<qint16> treeShaken;
+    double NextStealAt = 0;
+    qint16 nextStealIndex = 0;
+    double NextTreeAt = 0;
+    qint16 nextTreeIndex = 0;
+    qint16 count = 0;
+};
+
+inline constexpr int BuildingSlotCount = 35;
+inline constexpr int ResearchEntryCount = 30;
+inline constexpr int BackpackCapacity = 121;
+
+// One game account the program plays: its login, its settings and the game state read on
+// its visits. Only the settings survive a restart.
+struct RoleRecord {
+    // Login and identity.
+    QString GameCop;
+    QString GameServer;
+    QString GameUser;
+    QString GamePwd;
+    QString EntryPlayerId;
+    QString GamePlayerName;
+    QString GamePlayerID;
+    QString GameUrl;
+    QString GamePlayerNation;
+    // Server clock.
+    double ServerDayStart = 0;
+    double QuizStart = 0;
+    // Recruitment.
+    qint16 recruitScrolls = 0;
+    qint16 tavernLevel = 0;
+    qint32 tavernYuanbao = 0;
+    qint32 recruitmentsPossible = 0;
+    qint16 scrollPackPrice = 0;
+    qint16 scrollPurchaseCells = 0;
+    std::vector<QString> AutoShuaJiangStr;
+    QString AutoShuaJiangLitleStr;
+    qint16 AutoShuaJiangNumber = 0;
+    double RecruitDue = 0;
+    QString RecruitState;
+    double lastRecruitmentRun = 0;
+    double nextFreeTavernRefresh = 0;
+    qint16 AutoShuaJiangQ = 6;
+    // Arena.
+    QString ArenaTargets;
+    qint32 ArenaRank = 0;
+    double ArenaDue = 0;
+    qint16 ArenaState = 0;
+    QString JingjiChangPeibing;
+    // Resources and player.
+    qint32 money = 0;
+    qint32 ore = 0;
+    qint32 food = 0;
+    qint32 wood = 0;
+    qint32 yuanbao = 0;
+    quint8 nationNumber = 0;
+    qint16 contribution = 0;
+    // Buildings.
+    std::array<BuildingSlot, BuildingSlotCount> buildings{};
+    qint32 prosperity = 0;
+    qint32 prosperityCap = 0;
+    qint32 prosperityNeeded = 0;
+    double BuildDue = 0;
+    quint8 ConstructionCount = 0;
+    double ResourceWaitUntil = 0;
+    quint8 KindFiveAnchor = 0;
+    // Farm and trees.
+    double FarmDue = 0;
+    double TreeDue = 0;
+    RelationList friends;
+    RelationList enemies;
+    qint32 farmMoney = 0;
+    qint16 execution = 0;
+    QString BuildEffects;
+    qint16 vipLevel = 0;
+    // Research.
+    std::array<ResearchEntry, ResearchEntryCount> research{};
+    qint16 academyLevel = 0;
+    double ResearchDue = 0;
+    // Generals and military.
+    std::vector<GeneralRecord> generals;
+    quint8 generalCount = 0;
+    quint8 generalCapacity = 0;
+    quint8 surpriseAllowed = 0;
+    quint8 surpriseDone = 0;
+    quint8 passLimit = 0;
+    quint8 passRetries = 0;
+    quint8 towerLimit = 0;
+    quint8 tombLimit = 0;
+    qint32 prestige = 0;
+    qint16 targetCount = 0;
+    std::vector<TargetRecord> targets;
+    QString dispatchCities;
+    std::vector<QueueEntry> ChuZhengList;
+    qint16 ChuZhengCount = 0;
+    double ExpeditionDue = 0;
+    double secondExpeditionTime = 0;
+    // Backpack.
+    std::array<BackpackEntry, BackpackCapacity> backpack{};
+    quint8 cellsUsed = 0;
+    quint8 cellsMax = 0;
+    qint32 giftMoney = 0;
+    double VisitDue = 0;
+    double QuizNextTick = 0;
+    // Gifts, mail, daily features.
+    QString ZengSong;
+    QString GetZengSongUID;
+    double GiftDue = 0;
+    double MailDue = 0;
+    double DailyDue = 0;
+    double AddFriendDue = 0;
+    double LordQuestDue = 0;
+    QString LordQuestAwards;
+    double WallDue = 0;
+    // Settings of the features.
+    QString AutoUseList;
+    QString AutoDiuList;
+    QString TaskList;
+    QString YiGuanYL;
+    QString GameTaskStar;
+    QString Building;
+    qint16 MinJuN = 9;
+    QString Shuyuan;
+    QString equipmentWorkList;
+    QString equipmentWearers;
+    QString FarmCord;
+    QString Luban;
+    qint16 LubanItemFlag = 0;
+    QString AutoZhengBingLin;
+    QString AutoExecution;
+    qint16 AutoLoyalty = 0;
+    QString AutoGfs;
+    QString AutoHeiShiBuy;
+    double BlackMarketDue = 0;
+    double OfferingDue = 0;
+    double RingDue = 0;
+};
+
+// Resets every setting of a role to its default; the login data stay.
+void ResetRoleSettings(RoleRecord& role);
+
+// The role table: entries 1 .. capacity, entry 0 unused.
+inline constexpr int RoleCapacity = 255;

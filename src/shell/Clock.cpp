@@ -1,0 +1,22 @@
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+double SystemClock::now() const { return ToOleDate(QDateTime::currentDateTime()); }
+
+quint32 SystemClock::tickCount() const
+{
+    static QElapsedTimer since = [] { QElapsedTimer t; t.start(); return t; }();
+    return static_cast<quint32>(since.elapsed());
+}
+
+void SystemClock::sleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+void ManualClock::advanceMs(qint64 ms)
+{
+    now_ += static_cast<double>(ms) / MsPerDay;
+    ticks_ += static_cast<quint32>(ms);
+}

@@ -1,0 +1,36 @@
+#include "shell/CodePage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QByteArray ToCodePage(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+QString FromCodePage(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder.decode(bytes);
+}
+
+int CodePageWidth(const QString& text)
+{
+    // GB18030 writes ASCII in one byte and every BMP Chinese character in two; characters
+    // outside GBK take four, which is what the encoder reports.
+    return static_cast<int>(ToCodePage(text).size());
+}
+
+QString DecodeByCharset(const QByteArray& bytes, const QString& charset)
+{
+    const QString label = charset.trimmed().toLower();
+    if (label.startsWith(QLatin1String("gb")) || label == QLatin1String("cp936"))
+        return FromCodePage(bytes);
+    if (label.isEmpty() || label == QLatin1String("utf-8") || label == QLatin1String("utf8"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(label.toLatin1().constData());
+    if (!decoder.isValid())
+        return QString::fromUtf8(bytes);
+    return decoder.decode(bytes);
+}

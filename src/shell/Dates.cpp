@@ -1,0 +1,69 @@
+#include "shell/Dates.h"
+
+#include <cmath>
+
+namespace {
+const QDate Epoch(1899, 12, 30);
+}
+
+double ToOleDate(const QDateTime& local)
+{
+    const QDateTime t = local.toLocalTime();
+    const double day = static_cast<double>(Epoch.daysTo(t.date()));
+    const double ms = static_cast<double>(t.time().msecsSinceStartOfDay());
+    return day + ms / MsPerDay;
+}
+
+QDateTime FromOleDate(double days)
+{
+    const double whole = std::floor(days);
+    qint64 ms = std::llround((days - whole) * MsPerDay);
+    QDate date = Epoch.addDays(static_cast<qint64>(whole));
+    if (ms >= static_cast<qint64>(MsPerDay)) {
+        date = date.addDays(1);
+        ms -= static_cast<qint64>(MsPerDay);
+    }
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QString FormatGeneralDate(double days)
+{
+    const QDateTime t = FromOleDate(days);
+    const bool noDate = std::floor(days) == 0;
+    const bool noTime = t.time().msecsSinceStartOfDay() / 1000 == 0;
+    if (noDate && !noTime)
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    if (noTime)
+        return t.toString(QStringLiteral("yyyy-MM-dd"));
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString FormatTimeOfDay(double days)
+{
+    return FromOleDate(days).toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool ParseGeneralDate(const QString& text, double& days)
+{
+    const QString s = text.trimmed();
+    for (const char* form : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm"}) {
+        const QDateTime t = QDateTime::fromString(s, QString::fromLatin1(form));
+        if (t.isValid()) {
+            days = ToOleDate(t);
+            return true;
+        }
+    }
+    for (const char* form : {"yyyy-MM-dd", "yyyy/M/d"}) {
+        const QDate d = QDate::fromString(s, QString::fromLatin1(form));
+        if (d.isValid()) {
+            days = static_cast<double>(Epoch.daysTo(d));
+            return true;
+        }
+    }
+    const QTime time = QTime::fromString(s, QStringLiteral("H:mm:ss"));
+    if (time.isValid()) {
+        days = time.msecsSinceStartOfDay() / MsPerDay;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// A numbered failure of a game operation. It ends the scheduler's turn for the role.
+//   10001 network failure, 10002 login failure, 10003 troop allocation,
+//   10004 role creation refused or recall failed.
+struct GameError : std::runtime_error {
+    int code;
+    QString description;
+    GameError(int c, const QString& d) : std::runtime_error(d.toStdString()), code(c), description(d) {}
+};
+
+enum GameErrorCode : int {
+    ErrNetwork = 10001,
+    ErrLogin = 10002,
+    ErrTroops = 10003,
+    ErrCreateOrRecall = 10004,
+};
+
+// A path that cannot be evaluated on a loaded answer (a member of an undefined value, bad syntax).
+struct ScriptError : std::runtime_error {
+    explicit ScriptError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+// The one way from the core out to whoever shows the program: the main window, the headless
+// player (prints), or a test's recording fake. Every method has a harmless default so a host
+// implements only what it shows.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Lets the window process its pending events (called from WaitMs every millisecond).
+    virtual void pumpEvents() {}
+    // LogText changed; newLine is the line just put in front of it.
+    virtual void logTextChanged(const QString& newLine) { (void)newLine; }
+    // The log text was emptied or replaced wholesale.
+    virtual void logTextReset() {}
+    virtual void refreshRoleList() {}
+    virtual void refreshTaskView() {}
+    virtual bool isRoleTicked(int role) const { (void)role; return true; }
+    virtual void setRoleTicked(int role, bool ticked) { (void)role; (void)ticked; }
+    virtual void pressStart() {}
+    virtual void setFramesEnabled(bool enabled) { (void)enabled; }
+    virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }
+    // Shows a report file read-only; the file may be deleted as soon as this returns.
+    virtual void showReport(const QString& path) { (void)path; }
+    // Dialog flows only; unattended play reports through the log.
+    virtual void message(const QString& text) { (void)text; }
+    virtual bool confirm(const QString& text) { (void)text; return true; }
+    // Asks the user to read a captcha picture; empty when cancelled.
+    virtual QString askCaptcha(const QString& imagePath) { (void)imagePath; return {}; }
+};

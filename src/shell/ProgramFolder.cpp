@@ -1,0 +1,21 @@
+#include "shell/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString ResolveProgramDir(const QString& dataDirOption)
+{
+    if (!dataDirOption.isEmpty())
+        return QDir(dataDirOption).absolutePath();
+    const QByteArray home = qgetenv("QUILLMOOR_HOME");
+    if (!home.isEmpty())
+        return QDir(QString::fromLocal8Bit(home)).absolutePath();
+    if (QCoreApplication::instance()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        if (QFileInfo(exeDir).isWritable() && !exeDir.startsWith(QLatin1String("/usr")))
+            return exeDir;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor");
+}

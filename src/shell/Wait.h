@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+struct Program;
+
+// The only way the program waits: sleeps in 1 ms slices and lets the host process its
+// events all along. 0 ms sleeps once and processes pending events once.
+void WaitMs(Program& p, qint32 ms);
+
+// Pads a text with blanks to a display width counted in code-page bytes.
+QString PadText(const QString& text, qint16 width, bool rightAlign = false);
+
+// Writes a report into the program folder, has the host show it, then deletes the file.
+// The name is a file name inside the program folder; a leading backslash or slash is
+// accepted, anything that would leave the folder is refused (returns false).
+bool ShowTextInNotepad(Program& p, const QString& name, const QString& text);

@@ -1,0 +1,46 @@
+#pragma once
+#include "shell/Clock.h"
+#include "shell/Host.h"
+#include "shell/Program.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A host that records what the core asked of the window.
+class RecordingHost : public Host {
+public:
+    void pumpEvents() override { ++pumps; }
+    void logTextChanged(const QString& line) override { logLines << line; }
+    void showReport(const QString& path) override;
+    void message(const QString& text) override { messages << text; }
+    void pressStart() override { ++startPresses; }
+    void refreshRoleList() override { ++roleListRefreshes; }
+
+    int pumps = 0;
+    int startPresses = 0;
+    int roleListRefreshes = 0;
+    QStringList logLines;
+    QStringList messages;
+    QStringList reportPaths;
+    QStringList reportTexts;   // the report files' contents as the viewer read them (code page)
+};
+
+// A Program on a manual clock and a recording host, in a fresh temporary program folder,
+// with its own secret key file.
+class TestProgram {
+public:
+    TestProgram();
+    QString dir() const { return folder.path(); }
+    // Reads Setting.ini again into a fresh program (what a restart would see).
+    void reload();
+
+    QTemporaryDir folder;
+    ManualClock clock;
+    RecordingHost host;
+    Program p;
+    QStringList warnings;
+};
+
+// Raw text of a file (code page), for assertions about what is on disk.
+QString ReadFileText(const QString& path);
