@@ -199,5 +199,6 @@ bool IniFile::flush()
         return false;
     writeFailed_ = false;
     dirty_ = false;
+    ++writeCount_;
     return true;
 }

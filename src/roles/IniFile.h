@@ -29,6 +29,8 @@ public:
     // Writes pending changes now. False (and the old file left alone) when the write failed.
     bool flush();
     bool lastWriteFailed() const { return writeFailed_; }
+    // Number of times the file was written since this object was made.
+    int writeCount() const { return writeCount_; }
 
     class Batch {
     public:
@@ -64,4 +66,5 @@ private:
     int batchDepth_ = 0;
     bool dirty_ = false;
     bool writeFailed_ = false;
+    int writeCount_ = 0;
 };

@@ -11,21 +11,22 @@
 #include <cmath>
 
 namespace {
-// Seconds since midnight, in single precision like the system's timer.
-float SecondsOfDay(const Clock& clock)
+// Seconds since midnight. Kept in double precision: a single-precision timer cannot see a
+// 1 ms step late in the day, and a zero wait would spin until the timer ticked over.
+double SecondsOfDay(const Clock& clock)
 {
     const double d = clock.now();
-    return static_cast<float>((d - std::floor(d)) * 86400.0);
+    return (d - std::floor(d)) * 86400.0;
 }
 }
 
 void WaitMs(Program& p, qint32 ms)
 {
-    const float start = SecondsOfDay(*p.clock);
-    const float end = start + static_cast<float>(ms) / 1000.0f;
-    float now = start;
+    const double start = SecondsOfDay(*p.clock);
+    const double end = start + ms / 1000.0;
+    double now = start;
     for (;;) {
-        const qint64 n = static_cast<qint64>(std::floor((end - now) * 50.0f));
+        const qint64 n = static_cast<qint64>(std::floor((end - now) * 50.0));
         for (qint64 i = 0; i <= n; ++i) {
             p.clock->sleepMs(1);
             p.host->pumpEvents();
