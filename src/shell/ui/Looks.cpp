@@ -2,23 +2,23 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPixmap>
 
 QFont AlignedFont()
 {
     static const QFont font = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char* name : {"WenQuanYi Micro Hei Mono", "WenQuanYi Zen Hei Mono"}) {
-            const QString family = QString::fromLatin1(name);
-            if (families.contains(family)) {
-                QFont f(family);
-                f.setStyleHint(QFont::TypeWriter);
-                f.setPointSizeF(QApplication::font().pointSizeF());
-                return f;
-            }
-        }
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // Its Latin letters are exactly half as wide as its Chinese characters (fonts-wqy-zenhei).
+        const QString family = QStringLiteral("WenQuanYi Zen Hei Mono");
+        if (!QFontDatabase::families().contains(family))
+            return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont f(family);
+        f.setStyleHint(QFont::TypeWriter);
+        // An even pixel size keeps a Latin letter a whole number of pixels wide.
+        const int pixels = QFontInfo(QApplication::font()).pixelSize();
+        f.setPixelSize(qMax(12, pixels + pixels % 2));
+        return f;
     }();
     return font;
 }

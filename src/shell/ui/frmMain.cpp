@@ -169,6 +169,8 @@ void frmMain::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildCounters());
     layout->addLayout(middle, 1);
+    for (size_t k = 0; k < Frame1_.size(); ++k)
+        Frame1_[k]->setObjectName(QStringLiteral("Frame1_%1").arg(k));
 }
 
 QWidget* frmMain::buildCounters()
@@ -397,8 +399,10 @@ void frmMain::cmdDelPlayerClicked()
         return;
     RemoveRole(p_, i);
     {
+        // The list loses its highlight with the line, and the refresh highlights the first.
         const QScopedValueRollback<bool> filling(fillingLists_, true);
         delete TV_->takeItem(i - 1);
+        TV_->setCurrentRow(-1);
     }
     RefrashTv();
     rolesChanged();
@@ -519,6 +523,8 @@ void frmMain::showEvent(QShowEvent* event)
     if (!started_) {
         started_ = true;
         logWindow_->showDocked(*this);
+        // Once the window has its final size and frame.
+        QTimer::singleShot(0, this, &frmMain::Timer5Tick);
     }
 }
 
