@@ -15,6 +15,9 @@ int RunGui(int& argc, char** argv, const QString& dataDirOption)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
+    // The window hides in the tray and the log window hides when closed: the program ends only
+    // when the main window is closed or "退出游戏" is chosen.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     SystemClock clock;
     Host startupHost;   // until the window takes over

@@ -6,6 +6,7 @@
 #include "shell/Dates.h"
 #include "shell/Program.h"
 #include "shell/StatusReports.h"
+#include "shell/Tasks.h"
 #include "shell/Wait.h"
 #include "shell/ui/Looks.h"
 #include "shell/ui/ReportViewer.h"
@@ -69,18 +70,31 @@ const char* const InfoDesignTexts[5] = {"无", "无", "", "0", "0.00M"};
 size_t Index(frmMain::Dialog d) { return static_cast<size_t>(d); }
 
 // A list whose lines line up in columns, wide enough for the given number of columns.
-QListWidget* AlignedList(QWidget* parent, const char* objectName, int columns, int lines)
+QListWidget* AlignedList(QWidget* parent, const char* objectName, int columns)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(objectName));
     list->setFont(AlignedFont());
     list->setUniformItemSizes(true);
     const QFontMetrics metrics(list->font());
-    const int lineHeight = qMax(metrics.height(), list->style()->pixelMetric(QStyle::PM_IndicatorHeight)) + 2;
-    const int frame = 2 * list->frameWidth();
-    list->setMinimumWidth(metrics.horizontalAdvance(QString(columns, QLatin1Char('0'))) + frame + 48);
-    list->setMinimumHeight(lines * lineHeight + frame);
+    const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list->setMinimumWidth(metrics.horizontalAdvance(QString(columns, QLatin1Char('0'))) + indicator + scrollBar
+                          + 2 * list->frameWidth() + 16);
     return list;
+}
+
+// Fills a list with empty lines and makes it tall enough to show them all.
+void AddLines(QListWidget* list, int lines, bool checkable)
+{
+    for (int k = 0; k < lines; ++k) {
+        auto* item = new QListWidgetItem(list);
+        if (checkable) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    list->setMinimumHeight(list->sizeHintForRow(0) * lines + 2 * list->frameWidth());
 }
 }
 
@@ -197,7 +211,7 @@ QGroupBox* frmMain::buildRoleFrame()
 {
     auto* frame = new QGroupBox(this);
     Frame1_[1] = frame;
-    TV_ = AlignedList(frame, "TV", 30, 21);
+    TV_ = AlignedList(frame, "TV", 30);
     cmdDelPlayer_ = makeButton("cmdDelPlayer", QStringLiteral("删除"));
     Command8_ = makeButton("Command8", QStringLiteral("全清"));
     Command9_ = makeButton("Command9", QStringLiteral("浏览器"));
@@ -229,12 +243,8 @@ QGroupBox* frmMain::buildTaskFrame()
 {
     auto* frame = new QGroupBox(QStringLiteral("当前任务列表"), this);
     Frame1_[2] = frame;
-    lstTask_ = AlignedList(frame, "lstTask", 38, 21);
-    for (int k = 0; k < 21; ++k) {
-        auto* item = new QListWidgetItem(lstTask_);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    lstTask_ = AlignedList(frame, "lstTask", 38);
+    AddLines(lstTask_, TaskCount, true);
     Command6_ = makeButton("Command6", QStringLiteral("任务详情"));
     cmdTaskAll_ = makeButton("cmdTaskAll", QStringLiteral("全部选择"));
     Command7_ = makeButton("Command7", QStringLiteral("任务设置"));
@@ -265,13 +275,12 @@ QGroupBox* frmMain::buildStatusFrame()
 {
     auto* frame = new QGroupBox(QStringLiteral("状态信息"), this);
     Frame1_[4] = frame;
-    lstType_ = AlignedList(frame, "lstType", 34, StatusLineCount);
+    lstType_ = AlignedList(frame, "lstType", 34);
     lstType_->setSelectionMode(QAbstractItemView::NoSelection);
     lstType_->setFocusPolicy(Qt::NoFocus);
+    AddLines(lstType_, StatusLineCount, false);
     lstType_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lstType_->setFixedHeight(lstType_->minimumHeight());
-    for (int k = 0; k < StatusLineCount; ++k)
-        new QListWidgetItem(lstType_);
     auto* layout = new QVBoxLayout(frame);
     layout->addWidget(lstType_);
     return frame;
