@@ -1,4 +1,5 @@
 #include "app/Cli.h"
+#include "app/Gui.h"
 #include "shell/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,12 @@ int main(int argc, char** argv)
         return Usage();
     }
     const QString command = args.isEmpty() ? QStringLiteral("gui") : args.takeFirst();
+
+    if (command == QLatin1String("gui")) {
+        if (!args.isEmpty())
+            return Usage();
+        return RunGui(argc, argv, dataDir);
+    }
 
     QCoreApplication app(argc, argv);
     const QString programDir = ResolveProgramDir(dataDir);

@@ -1,5 +1,8 @@
 #include "shell/Program.h"
 
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+
 #include <QDir>
 #include <QtDebug>
 
@@ -16,3 +19,9 @@ Program::~Program() = default;
 QString Program::dataDir() const { return QDir(programDir).filePath(QStringLiteral("data")); }
 
 QString Program::settingsPath() const { return settings.path(); }
+
+QString Program::dailyLogPath() const
+{
+    const QString day = FromOleDate(clock->now()).toString(QStringLiteral("yyyyMMdd"));
+    return QDir(dataDir()).filePath(QStringLiteral("Log%1.txt").arg(day));
+}

@@ -25,6 +25,7 @@ struct Program {
     QString programDir;
     QString dataDir() const;          // holds the daily log files
     QString settingsPath() const;     // programDir/Setting.ini
+    QString dailyLogPath() const;     // today's log file: data folder / "Log" + yyyyMMdd + ".txt"
     IniFile settings;
 
     // The role table: Roles[1 .. capacity]; entry 0 is unused.
@@ -52,6 +53,7 @@ struct Program {
     bool SchedulerIdle = true;
     std::vector<bool> RoleTicked;     // 1 .. capacity
     qint16 CycleRole = 1;
+    quint32 TickStart = 0;            // tick count at the start of the running tick
 
     // Texts handed to and back from the pickers.
     QString PickedRoles;

@@ -1,10 +1,10 @@
 #include "shell/ui/ReportViewer.h"
 
 #include "shell/CodePage.h"
+#include "shell/ui/Looks.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 
 void ShowReportWindow(const QString& path, QWidget* parent)
@@ -15,9 +15,10 @@ void ShowReportWindow(const QString& path, QWidget* parent)
     auto* view = new QPlainTextEdit(parent);
     view->setWindowFlag(Qt::Window);
     view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setObjectName(QStringLiteral("reportViewer"));
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setFont(AlignedFont());
     view->setPlainText(FromCodePage(file.readAll()));
     view->setWindowTitle(QFileInfo(path).fileName());
     view->showMaximized();

@@ -1,0 +1,73 @@
+// The log window with fast lines: 10,000 log lines with the window open, against the same
+// lines with it closed (the window then ignores them). Both write LogText in full, newest
+// first, capped at 100000 characters, and let the window process its events after each line.
+#include "shell/Program.h"
+#include "shell/ui/frmLog.h"
+#include "shell/ui/frmMain.h"
+#include "support/LogLines.h"
+#include "support/TestProgram.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+constexpr int LinesPerRun = 10000;
+
+void WriteLines(benchmark::State& state, bool windowOpen)
+{
+    TestProgram t;
+    frmMain window(t.p);
+    window.show();
+    QCoreApplication::processEvents();
+    if (!windowOpen)
+        window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();
+    // Start from a full log, as after a few hours of play.
+    for (int i = 0; i < 2000; ++i)
+        PrependLogLine(t.p, QStringLiteral("12:00:00 1 [张三] 收资源：收获成功，获得粮食%1").arg(i));
+    window.logWindow().flushPending();
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < LinesPerRun; ++i, ++n)
+            PrependLogLine(t.p, QStringLiteral("12:00:01 2 [李四] 建设建筑：民居升级成功 %1").arg(n));
+        window.logWindow().flushPending();   // the window is up to date at the end of the run
+    }
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
+void BM_LogLines_WindowOpen(benchmark::State& state) { WriteLines(state, true); }
+void BM_LogLines_WindowClosed(benchmark::State& state) { WriteLines(state, false); }
+BENCHMARK(BM_LogLines_WindowClosed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LogLines_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints the usual table and keeps each benchmark's time per run for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double open = reporter.times["BM_LogLines_WindowOpen/min_time:1.000"];
+    const double closed = reporter.times["BM_LogLines_WindowClosed/min_time:1.000"];
+    if (open > 0 && closed > 0)
+        std::printf("log window open / closed, %d lines: %.2fx (target: within 2x)\n", LinesPerRun, open / closed);
+    benchmark::Shutdown();
+    return 0;
+}
