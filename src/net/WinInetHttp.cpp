@@ -16,6 +16,7 @@
 #include <curl/curl.h>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 const char* const AcceptHeader =
@@ -84,8 +85,11 @@ qint64 SecondBoundaries(double from, double to)
 }
 }
 
+// One request on an easy handle. The client keeps one idle handle for the next request,
+// which saves setting up a handle for every request.
 struct WinInetHttp::Transfer {
-    CURL* easy = curl_easy_init();
+    CURL*& spare;
+    CURL* easy;
     curl_slist* headers = nullptr;
     QByteArray body;
     QByteArray head;
@@ -93,12 +97,22 @@ struct WinInetHttp::Transfer {
     bool finished = false;
     CURLcode result = CURLE_OK;
 
-    Transfer() { curl_easy_setopt(easy, CURLOPT_PRIVATE, this); }
+    explicit Transfer(CURL*& spareHandle) : spare(spareHandle), easy(std::exchange(spareHandle, nullptr))
+    {
+        if (easy)
+            curl_easy_reset(easy);
+        else
+            easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    }
     ~Transfer()
     {
         detach();
-        curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+        if (spare)
+            curl_easy_cleanup(easy);
+        else
+            spare = easy;
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -150,7 +164,11 @@ WinInetHttp::WinInetHttp(Program& p) : p_(p)
     multi_ = curl_multi_init();
 }
 
-WinInetHttp::~WinInetHttp() { curl_multi_cleanup(multi_); }
+WinInetHttp::~WinInetHttp()
+{
+    curl_easy_cleanup(spareEasy_);
+    curl_multi_cleanup(multi_);
+}
 
 void WinInetHttp::startTransfer(Transfer& t)
 {
@@ -245,13 +263,13 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
     // request; the cookie goes to the requested host only.
     const double start = p_.clock->now();
     const QByteArray body = EncodeNonAscii(postData).toLatin1();
-    const QUrl requested(url);
     QString hopUrl = url;
     bool post = !postData.isEmpty();
     bool sendCookie = true;
     std::unique_ptr<Transfer> t;
     for (int hop = 0;; ++hop) {
-        t = std::make_unique<Transfer>();
+        t.reset();   // hands its handle back for the next hop
+        t = std::make_unique<Transfer>(spareEasy_);
         prepare(*t, hopUrl, post ? &body : nullptr, sendCookie);
         t->attach(multi_);
         waitFor(*t, start);
@@ -268,7 +286,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
-        sendCookie = SameServer(requested, next);
+        sendCookie = SameServer(QUrl(url), next);
         post = post && (status == 307 || status == 308);
         hopUrl = next.toString(QUrl::FullyEncoded);
     }
@@ -304,7 +322,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     if (path.isEmpty())
         throw HttpError("not a file name in the program folder: " + fileName.toStdString());
 
-    Transfer t;
+    Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
     if (!cookie_.isEmpty())
         t.addHeader("Cookie: " + HeaderBytes(cookie_));

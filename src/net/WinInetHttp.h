@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 struct Program;
+typedef void CURL;
 typedef void CURLM;
 
 // A failure of GetImage, the one request that reports failures to its caller.
@@ -69,6 +70,7 @@ private:
 
     Program& p_;
     CURLM* multi_;
+    CURL* spareEasy_ = nullptr;
     int status_ = 0;
     QString cookie_;
     QString referer_;
