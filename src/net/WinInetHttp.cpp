@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStringList>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -57,15 +58,25 @@ QByteArray UrlBytes(const QString& url)
     return url.toLatin1();
 }
 
-// The first header of that name in a response head, or the empty text.
-QString HeaderValue(const QByteArray& head, const QByteArray& name)
+// The values of the headers of that name in a response head, in order. Header texts are
+// read byte for byte (Latin-1).
+QStringList HeaderValues(const QByteArray& head, const QByteArray& name)
 {
+    QStringList values;
     for (const QByteArray& line : head.split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(line.mid(colon + 1).trimmed());
+            values << QString::fromLatin1(line.mid(colon + 1).trimmed());
     }
-    return {};
+    return values;
+}
+
+QString HeaderValue(const QByteArray& head, const QByteArray& name) { return HeaderValues(head, name).value(0); }
+
+bool IsWebScheme(const QString& scheme)
+{
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 bool SameServer(const QUrl& a, const QUrl& b)
@@ -157,6 +168,8 @@ struct WinInetHttp::Transfer {
         return n;
     }
 };
+
+QString DecodeBody(const QByteArray& bytes, const QString& charset) { return DecodeByCharset(bytes, charset); }
 
 WinInetHttp::WinInetHttp(Program& p) : p_(p)
 {
@@ -282,7 +295,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         if (status < 300 || status > 308 || status == 304 || status == 305 || status == 306 || location.isEmpty())
             break;
         const QUrl next = QUrl(hopUrl).resolved(QUrl(location));
-        if (hop == MaxRedirects || !IsHttpUrl(next.scheme())) {
+        if (hop == MaxRedirects || !IsWebScheme(next.scheme())) {
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
@@ -303,7 +316,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
-        result = DecodeByCharset(t->body, charset);
+        result = DecodeBody(t->body, charset);
         referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
         p_.TrafficChars += result.size() + lastHead_.size();
     }
@@ -346,19 +359,13 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
 
 void WinInetHttp::RefreshCookie()
 {
-    cookie_.clear();
-    for (const QByteArray& line : lastHead_.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.left(colon).trimmed().compare("Set-Cookie", Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+    QStringList pairs;
+    for (const QString& value : HeaderValues(lastHead_, "Set-Cookie")) {
         const qsizetype semicolon = value.indexOf(QLatin1Char(';'));
-        if (value.startsWith(QLatin1String("JWS")) || semicolon < 0)
-            continue;
-        cookie_ += QStringLiteral("; ") + value.left(semicolon);
+        if (!value.startsWith(QLatin1String("JWS")) && semicolon >= 0)
+            pairs << value.left(semicolon);
     }
-    if (!cookie_.isEmpty())
-        cookie_.remove(0, 2);
+    cookie_ = pairs.join(QStringLiteral("; "));
 }
 
 double WinInetHttp::GetServerTime() const

@@ -14,6 +14,9 @@ struct HttpError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Response bytes as text by the charset name a page or caller gives ("UTF-8", "gb2312", ...).
+QString DecodeBody(const QByteArray& bytes, const QString& charset);
+
 // The program's only way to the network. It sends a browser-like fixed header set, one cookie
 // text that callers refresh explicitly (libcurl's cookie engine stays off), a referer that
 // follows the last request, and leaves a three-valued outcome in IsTimeOut. Requests run on a
