@@ -1,3 +1,4 @@
+#include "net/ActivityLog.h"
 #include "UiTest.h"
 
 #include "shell/CodePage.h"
@@ -95,7 +96,7 @@ TEST_F(LogWindowTest, DetailsButtonShowsTodaysLogFile)
     find<QPushButton>("cmdLog").click();
     EXPECT_EQ(window->messages, QStringList{QStringLiteral("日志不存在")});
 
-    QFile file(t.p.dailyLogPath());
+    QFile file(DailyLogPath(t.p, t.p.clock->now()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ToCodePage(QStringLiteral("2025-12-09 12:00:00    【S12】 1.张三      收获成功\r\n")));
     file.close();

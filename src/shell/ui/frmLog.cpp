@@ -1,3 +1,5 @@
+#include "net/ActivityLog.h"
+#include "shell/Clock.h"
 #include "shell/ui/frmLog.h"
 
 #include "shell/Host.h"
@@ -161,7 +163,7 @@ void frmLog::reloadAll()
 
 void frmLog::cmdLogClicked()
 {
-    const QString path = p_.dailyLogPath();
+    const QString path = DailyLogPath(p_, p_.clock->now());
     if (!QFileInfo::exists(path)) {
         p_.host->message(QStringLiteral("日志不存在"));
         return;
