@@ -6,17 +6,25 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // A host that records what the core asked of the window.
 class RecordingHost : public Host {
 public:
-    void pumpEvents() override { ++pumps; }
+    void pumpEvents() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
     void logTextChanged(const QString& line) override { logLines << line; }
     void showReport(const QString& path) override;
     void message(const QString& text) override { messages << text; }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
 
+    // Runs on every pump: a test's stand-in for a timer or a click arriving during a wait.
+    std::function<void()> onPump;
     int pumps = 0;
     int startPresses = 0;
     int roleListRefreshes = 0;
