@@ -147,6 +147,9 @@ TEST(PortalSettings, DefaultsAndTrailingSlashes)
     EXPECT_EQ(ReadPortalSettings(tp.p).qihooClientId.size(), 32);
     WriteIniValue(tp.p, UserInfoSection, OfficialPortalKey, QStringLiteral(" https://portal.example/ "));
     EXPECT_EQ(ReadPortalSettings(tp.p).officialPortal, QStringLiteral("https://portal.example"));
+    EXPECT_EQ(ReadPortalSettings(tp.p).officialGateway, QStringLiteral("https://portal.example"));   // same host unless set
+    WriteIniValue(tp.p, UserInfoSection, OfficialGatewayKey, QStringLiteral("https://gw.example"));
+    EXPECT_EQ(ReadPortalSettings(tp.p).officialGateway, QStringLiteral("https://gw.example"));
 }
 
 }  // namespace
