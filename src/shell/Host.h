@@ -16,6 +16,8 @@ public:
     // The log text was emptied or replaced wholesale.
     virtual void logTextReset() {}
     virtual void refreshRoleList() {}
+    // The text role i's line of the role list shows now (empty when there is no list).
+    virtual QString roleListLine(int role) const { (void)role; return {}; }
     virtual void refreshTaskView() {}
     virtual bool isRoleTicked(int role) const { (void)role; return true; }
     virtual void setRoleTicked(int role, bool ticked) { (void)role; (void)ticked; }

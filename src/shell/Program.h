@@ -54,6 +54,12 @@ struct Program {
     std::shared_ptr<WinInetHttp> Http;
     WinInetHttp& NewHttpClient();
 
+    // What later features plug into a login (EnsureLogin): the refreshes run after every new
+    // login unless the caller skips them (buildings, backpack, garrison, in that order), and the
+    // item use of the action-point top-up (role, comma list of item names; true when one was used).
+    std::vector<std::function<void(Program&, quint8)>> PostLoginRefreshes;
+    std::function<bool(Program&, quint8, const QString&)> UseItemForExecution;
+
     // Program-wide settings of "UserInfo".
     qint32 QuestionTime = 30;
     qint32 HttpTimeOutMs = 5000;

@@ -3,6 +3,7 @@
 #include "shell/Host.h"
 #include "shell/Program.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,12 +23,14 @@ public:
     void message(const QString& text) override { messages << text; }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
+    QString roleListLine(int role) const override { return roleLines.value(role); }
 
     // Runs on every pump: a test's stand-in for a timer or a click arriving during a wait.
     std::function<void()> onPump;
     int pumps = 0;
     int startPresses = 0;
     int roleListRefreshes = 0;
+    QMap<int, QString> roleLines;   // what the role list shows, by role
     QStringList logLines;
     QStringList messages;
     QStringList reportPaths;
