@@ -19,7 +19,7 @@ check: build
 	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j2
 
 demo: build
-	@$(BUILD)/src/quillmoor demo
+	@$(BUILD)/src/quillmoor demo $(DEMO_ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done

@@ -1,5 +1,9 @@
 #include "app/Gui.h"
 
+#include "net/ActivityLog.h"
+#include "net/WinInetHttp.h"
+#include "shell/Scheduler.h"
+
 #include "roles/Settings.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
@@ -10,10 +14,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 
 int RunGui(int& argc, char** argv, const QString& dataDirOption)
 {
     QApplication app(argc, argv);
+    return ShowMainWindow(ResolveProgramDir(dataDirOption), false);
+}
+
+int ShowMainWindow(const QString& programDir, bool autoStart)
+{
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
     // The window hides in the tray and the log window hides when closed: the program ends only
     // when the main window is closed or "退出游戏" is chosen.
@@ -21,7 +31,7 @@ int RunGui(int& argc, char** argv, const QString& dataDirOption)
 
     SystemClock clock;
     Host startupHost;   // until the window takes over
-    Program p(clock, startupHost, ResolveProgramDir(dataDirOption));
+    Program p(clock, startupHost, programDir);
     // Dates are always written and read in the program's own fixed forms (Dates.h), whatever
     // the user's locale, so no system setting needs changing.
     if (!p.settings.load()) {
@@ -31,8 +41,13 @@ int RunGui(int& argc, char** argv, const QString& dataDirOption)
         return 1;
     }
     LoadStartupSettings(p);
+    p.Http->SetTimeOut(p.HttpTimeOutMs);
 
     frmMain window(p);
+    window.schedulerTick = [&p] { SchedulerTick(p); };
+    window.writeLog = [&p](quint8 role, const QString& text) { WriteLog(p, role, text); };
     window.show();
+    if (autoStart && p.RoleCount > 0)
+        QTimer::singleShot(0, &window, [&window] { window.pressStart(); });
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "app/Cli.h"
+#include "app/Demo.h"
 #include "app/Gui.h"
+#include "app/Play.h"
 #include "shell/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,7 @@ namespace {
 int Usage()
 {
     return UsageError(QStringLiteral(
-        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | roles ... | settings ... | demo [--headless]]"));
+        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | roles ... | settings ... | demo [--headless] [--for SECONDS]]"));
 }
 }
 
@@ -34,12 +36,17 @@ int main(int argc, char** argv)
         return RunGui(argc, argv, dataDir);
     }
 
+    if (command == QLatin1String("demo"))
+        return RunDemo(argc, argv, args);
+
     QCoreApplication app(argc, argv);
     const QString programDir = ResolveProgramDir(dataDir);
     if (command == QLatin1String("roles"))
         return RunRolesCommand(programDir, args);
     if (command == QLatin1String("settings"))
         return RunSettingsCommand(programDir, args);
+    if (command == QLatin1String("play"))
+        return RunPlay(programDir, args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         Usage();
         return 0;

@@ -69,6 +69,7 @@ struct Program {
     bool SchedulerIdle = true;
     std::vector<bool> RoleTicked;     // 1 .. capacity
     qint16 CycleRole = 1;
+    double PauseUntil = 0;            // no tick runs before this time
     quint32 TickStart = 0;            // tick count at the start of the running tick
 
     // Texts handed to and back from the pickers.

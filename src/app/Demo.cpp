@@ -1,0 +1,137 @@
+#include "app/Demo.h"
+
+#include "app/Cli.h"
+#include "app/Gui.h"
+#include "app/Play.h"
+#include "roles/Settings.h"
+#include "session/PortalSettings.h"
+#include "shell/Clock.h"
+#include "shell/Host.h"
+#include "shell/Program.h"
+#include "shell/TaskTable.h"
+#include "shell/Tasks.h"
+#include "sim/Accounts.h"
+#include "sim/Server.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+namespace {
+struct DemoRole {
+    const char* channel;
+    const char* user;
+    const char* password;
+    const char* server;
+};
+
+// Official and 360 logins on two servers, one new account that creates its character, and
+// one role that only ever enters through its stored game link.
+const DemoRole DemoRoles[] = {
+    {"官网三国时代", "zhao", "demo-zhao", "1区"},
+    {"官网三国时代", "qian", "demo-qian", "2区"},
+    {"官网三国时代", "sun", "demo-sun", "1区"},
+    {"360三国时代", "li", "demo-li", "1区"},
+};
+
+// The tasks the program can play today: one digit per task of the table.
+QString BuiltTaskList()
+{
+    QString list(TaskCount, QLatin1Char('0'));
+    for (const TaskRow& row : TaskTable())
+        list[row.task] = QLatin1Char('1');
+    return list;
+}
+
+QString DemoFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor-demo");
+}
+
+bool PrepareDemoFolder(const QString& dir, sim::Server& server)
+{
+    const QString base = server.baseUrl();
+    SystemClock clock;
+    Host host;
+    Program p(clock, host, dir);
+    IniFile::Batch batch(p.settings);
+    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
+    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
+    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
+    WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+
+    const QString tasks = BuiltTaskList();
+    auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
+                   const QString& url) {
+        const int n = ++p.RoleCount;
+        RoleRecord& r = p.role(n);
+        r = RoleRecord{};
+        r.GameCop = channel;
+        r.GameUser = user;
+        r.GamePwd = password;
+        r.GameServer = server;
+        r.GameUrl = url;
+        ResetRoleSettings(r);
+        r.TaskList = tasks;
+        SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
+    };
+    for (const DemoRole& d : DemoRoles)
+        add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
+            QString::fromUtf8(d.server), QString());
+    const QString storedLink = server.withWorld([&base](sim::World& w) {
+        sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
+        return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
+               + w.sessionPassword(*zhou);
+    });
+    add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
+    return true;
+}
+}
+
+int RunDemo(int& argc, char** argv, const QStringList& args)
+{
+    bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    int seconds = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = true;
+        if (args[i] == QLatin1String("--headless"))
+            headless = true;
+        else if (args[i] == QLatin1String("--for") && i + 1 < args.size() && (seconds = args[++i].toInt(&ok), ok) && seconds > 0)
+            continue;
+        else
+            return UsageError(QStringLiteral("usage: demo [--headless] [--for SECONDS]"));
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (headless)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+
+    // A fresh folder every time: stored game links hold the simulated world's port.
+    const QString dir = DemoFolder();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    qputenv("QUILLMOOR_KEY_FILE", QDir(dir).filePath(QStringLiteral("secret.key")).toLocal8Bit());
+
+    sim::Server server(sim::MakeDemoWorld(1));
+    try {
+        server.setLogFile(QDir(dir).filePath(QStringLiteral("sim.log")));
+        server.start(0);
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("cannot start the simulated world: ") + QString::fromUtf8(e.what()));
+    }
+    PrepareDemoFolder(dir, server);
+    std::printf("Simulated game world at %s\nDemo program folder: %s\nFive roles; Ctrl+C stops.\n\n",
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)));
+    std::fflush(stdout);
+
+    const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);
+    server.stop();
+    return code;
+}

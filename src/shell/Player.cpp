@@ -1,0 +1,46 @@
+#include "shell/Player.h"
+
+#include "net/ActivityLog.h"
+#include "shell/Program.h"
+#include "shell/Scheduler.h"
+
+Player::Player(Program& p, QObject* parent) : QObject(parent), p_(p)
+{
+    timer_.setInterval(SchedulerIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &Player::tick);
+    stopCheck_.setInterval(20);
+    connect(&stopCheck_, &QTimer::timeout, this, &Player::checkStopped);
+}
+
+void Player::start()
+{
+    WriteLog(p_, 0, QStringLiteral("开始挂机"));
+    p_.Running = true;
+    timer_.start();
+}
+
+void Player::requestStop()
+{
+    if (stopping_)
+        return;
+    stopping_ = true;
+    timer_.stop();
+    p_.Running = false;
+    stopCheck_.start();
+}
+
+void Player::tick()
+{
+    if (!stopping_)
+        SchedulerTick(p_);
+}
+
+void Player::checkStopped()
+{
+    // A tick waits with the event loop running, so a stop can arrive in the middle of one.
+    if (!p_.SchedulerIdle)
+        return;
+    stopCheck_.stop();
+    WriteLog(p_, 0, QStringLiteral("停止挂机"));
+    Q_EMIT finished();
+}

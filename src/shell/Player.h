@@ -1,0 +1,29 @@
+#pragma once
+#include <QObject>
+#include <QTimer>
+
+struct Program;
+
+// Unattended play on the event loop without a window: the scheduler's 500 ms timer, stopped
+// on request after the running tick has finished.
+class Player : public QObject {
+    Q_OBJECT
+public:
+    explicit Player(Program& p, QObject* parent = nullptr);
+    void start();
+    // Stops the timer; finished() follows once no tick is running.
+    void requestStop();
+    bool stopping() const { return stopping_; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void tick();
+    void checkStopped();
+
+    Program& p_;
+    QTimer timer_;
+    QTimer stopCheck_;
+    bool stopping_ = false;
+};

@@ -1,0 +1,125 @@
+#include "shell/Scheduler.h"
+
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+#include "shell/GameError.h"
+#include "shell/Host.h"
+#include "shell/Program.h"
+#include "shell/TaskTable.h"
+#include "shell/Tasks.h"
+#include "net/ActivityLog.h"
+#include "net/WinInetHttp.h"
+#include "session/PlayerStatus.h"
+#include "session/SessionKeeper.h"
+
+namespace {
+constexpr double LoginFailurePause = 10 * OneMinute;
+constexpr qint16 SchedulerNation = 5;
+
+void Login(Program& p, quint8 role)
+{
+    qint16 nation = SchedulerNation;
+    EnsureLogin(p, role, false, nation);
+}
+
+// SchedulerIdle is set again on every way out of a tick.
+struct BusyGuard {
+    Program& p;
+    explicit BusyGuard(Program& prog) : p(prog) { p.SchedulerIdle = false; }
+    ~BusyGuard() { p.SchedulerIdle = true; }
+};
+
+bool QuizClockStale(const RoleRecord& role, double now)
+{
+    return role.ServerDayStart < now - 1.0 || role.QuizStart < now + OneMinute;
+}
+
+void RefreshQuizClockIfStale(Program& p, quint8 role)
+{
+    if (!QuizClockStale(p.role(role), p.clock->now()))
+        return;
+    Login(p, role);
+    RefreshQuizClock(p, role);
+}
+
+// Runs the role's due tasks in table order. False when a step ended the turn early.
+bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
+{
+    RefreshQuizClockIfStale(p, r);
+    if (p.RoleTicked[1])
+        RefreshQuizClockIfStale(p, 1);
+    for (const TaskRow& row : table) {
+        if (!GetDoTask(p, r, static_cast<quint8>(row.task)))
+            continue;
+        if (!(row.due(p.role(r)) < p.clock->now()))
+            continue;
+        if (row.also && !row.also(p, r))
+            continue;
+        Login(p, r);
+        if (row.run(p, r) == TaskOutcome::EndTurn)
+            return false;
+    }
+    return true;
+}
+
+void EndOfTick(Program& p)
+{
+    const int outcome = p.Http ? p.Http->IsTimeOut : 0;
+    if (p.LoginFailures != 0 || outcome == 2) {
+        p.LoginFailures = 0;
+        p.PauseUntil = p.clock->now() + LoginFailurePause;
+        WriteLog(p, 0, QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(p.PauseUntil));
+    }
+    p.host->setStatusLabel(3, QString::number(p.clock->tickCount() - p.TickStart));
+}
+}
+
+qint16 NextRole(const Program& p, qint16 start)
+{
+    if (p.RoleCount <= 0)
+        return 0;
+    if (start < 1 || start > p.RoleCount)
+        start = p.RoleCount;   // the role list shrank under the cycle
+    qint16 i = start;
+    do {
+        i = (i >= p.RoleCount) ? 1 : static_cast<qint16>(i + 1);
+    } while (!p.RoleTicked[static_cast<size_t>(i)] && i != start);
+    return p.RoleTicked[static_cast<size_t>(i)] ? i : 0;
+}
+
+void SchedulerTick(Program& p)
+{
+    static const std::vector<TaskRow> table = TaskTable();
+    SchedulerTick(p, table);
+}
+
+void SchedulerTick(Program& p, const std::vector<TaskRow>& table)
+{
+    if (!p.SchedulerIdle || p.PauseUntil > p.clock->now())
+        return;
+    BusyGuard busy(p);
+    p.TickStart = p.clock->tickCount();
+    if (p.CycleRole == 0)
+        p.CycleRole = 1;
+    if (p.CycleRole > p.RoleCount || !p.RoleTicked[static_cast<size_t>(p.CycleRole)]) {
+        p.CycleRole = NextRole(p, p.CycleRole);
+        if (p.CycleRole == 0) {
+            p.host->pressStart();
+            return;
+        }
+    }
+    const auto r = static_cast<quint8>(p.CycleRole);
+    try {
+        if (RunDueTasks(p, r, table)) {
+            p.host->refreshTaskView();
+            p.CycleRole = NextRole(p, p.CycleRole);
+            if (p.CycleRole == 0) {
+                p.host->pressStart();
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+        // The role's turn ends here; the next tick serves the same role again.
+    }
+    EndOfTick(p);
+}

@@ -1,0 +1,29 @@
+#include "shell/Startup.h"
+
+#include "net/WinInetHttp.h"
+#include "roles/Settings.h"
+#include "shell/Program.h"
+
+#include <QDir>
+
+bool LoadProgramSettings(Program& p, QString* error)
+{
+    if (!p.settings.load()) {
+        if (error)
+            *error = QStringLiteral("无法读取设置文件：") + QDir::toNativeSeparators(p.settingsPath());
+        return false;
+    }
+    LoadStartupSettings(p);
+    p.Http->SetTimeOut(p.HttpTimeOutMs);
+    LoadAllSettings(p);
+    QDir().mkpath(p.dataDir());
+    return true;
+}
+
+void StartPlayState(Program& p)
+{
+    for (int i = 1; i <= p.RoleCount; ++i)
+        p.RoleTicked[static_cast<size_t>(i)] = true;
+    p.CycleRole = 1;
+    p.SchedulerIdle = true;
+}
