@@ -47,6 +47,8 @@ void EnsureLogin(Program& p, quint8 role, bool skipRefresh, qint16& nation)
 
     p.LoginFailures = 0;
     p.CurrentRole = role;
+    if (!p.GatewayUrl.isEmpty())
+        WriteLog(p, role, QStringLiteral("登录成功"));   // unattended play shows each role coming in
     RefreshPlayerStatus(p, role);
     if (!skipRefresh) {
         for (const auto& refresh : p.PostLoginRefreshes)

@@ -1,3 +1,5 @@
+#include "support/QuillmoorProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -5,28 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct CliRun {
-    int code;
-    QString out;
-    QString err;
-};
-
 class Cli : public ::testing::Test {
 protected:
-    CliRun run(const QStringList& args, const QByteArray& input = {})
-    {
-        QProcess proc;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUILLMOOR_KEY_FILE"), dir.filePath(QStringLiteral("key")));
-        proc.setProcessEnvironment(env);
-        const QString exe = QStringLiteral(QUILLMOOR_BUILD_DIR "/src/quillmoor");
-        proc.start(exe, QStringList{QStringLiteral("--data-dir"), dir.path()} + args);
-        proc.write(input);
-        proc.closeWriteChannel();
-        proc.waitForFinished(20000);
-        return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()),
-                QString::fromUtf8(proc.readAllStandardError())};
-    }
+    ProcessRun run(const QStringList& args, const QByteArray& input = {}) { return RunQuillmoor(dir.path(), args, input); }
     QTemporaryDir dir;
 };
 }
@@ -34,7 +17,7 @@ protected:
 TEST_F(Cli, AddListAndRemoveRoles)
 {
     EXPECT_EQ(run({"roles"}).out, QStringLiteral("no roles\n"));
-    CliRun r = run({"roles", "add", "--channel", "官方", "--user", "alice", "--server", "s1"}, "topsecret\n");
+    ProcessRun r = run({"roles", "add", "--channel", "官方", "--user", "alice", "--server", "s1"}, "topsecret\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     r = run({"roles", "add", "--channel", "360", "--user", "bob", "--server", "s2", "--name", "刘备"}, "pw2\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -80,7 +63,7 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
         {{"nonsense"}, 2},
     };
     for (const Case& c : cases) {
-        const CliRun r = run(c.args);
+        const ProcessRun r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
     }

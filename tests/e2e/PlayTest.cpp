@@ -1,0 +1,99 @@
+// Unattended play without a window, as a user runs it: roles added on the command line,
+// `quillmoor play --for N` against the simulated world.
+#include "roles/IniFile.h"
+#include "roles/Settings.h"
+#include "roles/ValueCodec.h"
+#include "sim/Accounts.h"
+#include "sim/Server.h"
+#include "support/QuillmoorProcess.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class PlayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.start(0);
+        const QString base = server.baseUrl();
+        set("OfficialPortalUrl", base + QStringLiteral("/official"));
+        set("QihooAuthUrl", base + QStringLiteral("/360"));
+        set("QihooGatewayUrl", base + QStringLiteral("/360"));
+        set("QihooClientId", server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+        set("TimeOut", QStringLiteral("1500"));
+        addRole("官网三国时代", "zhao", "1区", "demo-zhao");
+        addRole("官网三国时代", "qian", "2区", "demo-qian");
+        addRole("360三国时代", "li", "1区", "demo-li");
+        for (int n = 1; n <= 3; ++n)
+            ASSERT_EQ(quillmoor({"settings", "set", QStringLiteral("Role%1").arg(n), "TaskList", QString(21, QLatin1Char('1'))}).code, 0);
+    }
+
+    ProcessRun quillmoor(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 30000)
+    {
+        return RunQuillmoor(dir.path(), args, input, timeoutMs);
+    }
+    void set(const char* key, const QString& value)
+    {
+        ASSERT_EQ(quillmoor({"settings", "set", "UserInfo", QString::fromLatin1(key), value}).code, 0);
+    }
+    void addRole(const char* channel, const char* user, const char* serverName, const char* password)
+    {
+        ASSERT_EQ(quillmoor({"roles", "add", "--channel", QString::fromUtf8(channel), "--user", QString::fromUtf8(user),
+                             "--server", QString::fromUtf8(serverName)},
+                            QByteArray(password) + "\n")
+                      .code,
+                  0);
+    }
+    // The settings file as a restart would read it.
+    void expectSettingsIntact()
+    {
+        IniFile ini(dir.filePath(QStringLiteral("Setting.ini")));
+        ASSERT_TRUE(ini.load());
+        EXPECT_EQ(DecodeIniText(ini.value(UserInfoSection, QStringLiteral("ListCount")).value_or(QString())), QStringLiteral("3"));
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(ini.keys(RoleSection(n)).size(), 30) << n;   // every key of a role section
+            EXPECT_EQ(DecodeIniText(ini.value(RoleSection(n), QStringLiteral("TaskList")).value_or(QString())),
+                      QString(21, QLatin1Char('1')));
+        }
+    }
+
+    QTemporaryDir dir;
+    sim::Server server{sim::MakeDemoWorld(7)};
+};
+}
+
+TEST_F(PlayEndToEnd, LogsEveryRoleInAndStopsOnTime)
+{
+    const ProcessRun run = quillmoor({"play", "--for", "12"}, {}, 60000);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("开始挂机")));
+    for (const QString& who : {QStringLiteral("1 [赵安] 登录成功"), QStringLiteral("2 [钱明] 登录成功"), QStringLiteral("3 [李智] 登录成功")})
+        EXPECT_TRUE(run.out.contains(who)) << who.toStdString() << "\n" << run.out.toStdString();
+    EXPECT_TRUE(run.out.trimmed().endsWith(QStringLiteral("停止挂机")));
+    expectSettingsIntact();
+    // The next run enters from the stored game links without touching the portals.
+    const QString roles = quillmoor({"roles"}).out;
+    EXPECT_TRUE(roles.contains(QStringLiteral("赵安"))) << roles.toStdString();
+}
+
+TEST_F(PlayEndToEnd, SurvivesFaultsInAThirdOfTheAnswers)
+{
+    for (const sim::FaultKind kind : {sim::FaultKind::EmptyBody, sim::FaultKind::HtmlError, sim::FaultKind::GameTimeout,
+                                      sim::FaultKind::Refusal, sim::FaultKind::NoAnswer}) {
+        sim::FaultRule rule;
+        rule.kind = kind;
+        rule.rate = 0.07;
+        rule.holdMs = 3000;
+        server.faults().add(rule);
+    }
+    const ProcessRun run = quillmoor({"play", "--for", "20"}, {}, 90000);
+    EXPECT_EQ(run.code, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.trimmed().endsWith(QStringLiteral("停止挂机"))) << run.out.toStdString();
+    const bool failuresLogged = run.out.contains(QStringLiteral("登陆失败")) || run.out.contains(QStringLiteral("网络超时"))
+                                || run.out.contains(QStringLiteral("多次登录失败"));
+    EXPECT_TRUE(failuresLogged) << run.out.toStdString();
+    expectSettingsIntact();
+}
