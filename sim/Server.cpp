@@ -167,6 +167,8 @@ void Server::start(quint16 port)
     if (running()) throw std::runtime_error("the sim server is already running");
     Impl& d = *impl_;
     d.http = std::make_unique<httplib::Server>();
+    // Small answers go out at once instead of waiting for the client's delayed ACK.
+    d.http->set_tcp_nodelay(true);
     d.http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     d.http->set_keep_alive_timeout(kKeepAliveSeconds);
     d.http->set_payload_max_length(kMaxBodyBytes);

@@ -43,7 +43,7 @@ QString FormatGeneralDate(double days)
     SplitOleDate(days, date, time);
     const bool noDate = std::floor(days) == 0;
     const bool noTime = time.msecsSinceStartOfDay() / 1000 == 0;
-    if (noDate && !noTime)
+    if (noDate)   // a time alone, also the empty date 0 ("00:00:00")
         return time.toString(QStringLiteral("HH:mm:ss"));
     if (noTime)
         return date.toString(QStringLiteral("yyyy-MM-dd"));

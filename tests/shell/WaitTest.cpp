@@ -81,6 +81,7 @@ TEST(Dates, GeneralDateTextRoundTrips)
     ASSERT_TRUE(ParseGeneralDate(QStringLiteral("2026-12-14"), d));
     EXPECT_EQ(FormatGeneralDate(d), QStringLiteral("2026-12-14"));
     EXPECT_EQ(FormatGeneralDate(0.5), QStringLiteral("12:00:00"));
+    EXPECT_EQ(FormatGeneralDate(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(FromOleDate(2.0).date(), QDate(1900, 1, 1));
     EXPECT_FALSE(ParseGeneralDate(QStringLiteral("not a date"), d));
 }

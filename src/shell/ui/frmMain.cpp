@@ -452,6 +452,12 @@ void frmMain::logTextChanged(const QString& newLine) { logWindow_->logTextChange
 
 void frmMain::logTextReset() { logWindow_->logTextReset(); }
 
+QString frmMain::roleListLine(int role) const
+{
+    const QListWidgetItem* item = TV_->item(role - 1);
+    return item ? item->text() : QString();
+}
+
 bool frmMain::isRoleTicked(int role) const
 {
     const QListWidgetItem* item = TV_->item(role - 1);

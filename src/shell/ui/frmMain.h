@@ -59,6 +59,7 @@ public:
     void logTextChanged(const QString& newLine) override;
     void logTextReset() override;
     void refreshRoleList() override { RefrashTv(); }
+    QString roleListLine(int role) const override;
     void refreshTaskView() override { RefreshTaskView(); }
     bool isRoleTicked(int role) const override;
     void setRoleTicked(int role, bool ticked) override;
