@@ -4,7 +4,7 @@
 #include "shell/Program.h"
 #include "shell/ui/frmLog.h"
 #include "shell/ui/frmMain.h"
-#include "support/LogLines.h"
+#include "net/ActivityLog.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
@@ -27,12 +27,12 @@ void WriteLines(benchmark::State& state, bool windowOpen)
         window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();
     // Start from a full log, as after a few hours of play.
     for (int i = 0; i < 2000; ++i)
-        PrependLogLine(t.p, QStringLiteral("12:00:00 1 [张三] 收资源：收获成功，获得粮食%1").arg(i));
+        WriteLog(t.p, 0, QStringLiteral("收资源：收获成功，获得粮食%1").arg(i));
     window.logWindow().flushPending();
     int n = 0;
     for (auto _ : state) {
         for (int i = 0; i < LinesPerRun; ++i, ++n)
-            PrependLogLine(t.p, QStringLiteral("12:00:01 2 [李四] 建设建筑：民居升级成功 %1").arg(n));
+            WriteLog(t.p, 0, QStringLiteral("建设建筑：民居升级成功 %1").arg(n));
         window.logWindow().flushPending();   // the window is up to date at the end of the run
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);

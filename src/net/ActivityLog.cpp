@@ -49,7 +49,8 @@ void WriteLog(Program& p, quint8 role, const QString& text)
         line += QStringLiteral("  ") + p.LastMessage;
         p.LastMessage = QStringLiteral("      ") + p.LastMessage;
     }
-    p.LogText.prepend(line + Crlf);
+    line += Crlf;
+    p.LogText.prepend(line);
     if (p.LogText.size() > LogTextLimit)
         p.LogText.truncate(LogTextLimit);
     p.host->logTextChanged(line);

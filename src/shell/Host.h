@@ -10,7 +10,7 @@ public:
 
     // Lets the window process its pending events (called from WaitMs every millisecond).
     virtual void pumpEvents() {}
-    // LogText changed; newLine is the line just put in front of it (without its line break).
+    // LogText changed: newLine (with its CR LF) is exactly the text just put in front of it.
     // Called for every logged line, whether or not the log window is open.
     virtual void logTextChanged(const QString& newLine) { (void)newLine; }
     // The log text was emptied or replaced wholesale.

@@ -123,3 +123,11 @@ TEST_F(LogWindowTest, FollowsTheMainWindowAndHidesWhenItIsMinimised)
     QCoreApplication::processEvents();
     EXPECT_TRUE(log().isVisible());
 }
+
+TEST_F(LogWindowTest, ShowsTheActivityLogsOwnLines)
+{
+    WriteLog(t.p, 0, QStringLiteral("开始挂机"));
+    WriteLog(t.p, 0, QStringLiteral("停止挂机"));
+    EXPECT_EQ(shown(), asShown(t.p.LogText));
+    EXPECT_EQ(shown().count(QLatin1Char('\n')), 2);
+}

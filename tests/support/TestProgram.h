@@ -18,7 +18,8 @@ public:
         if (onPump)
             onPump();
     }
-    void logTextChanged(const QString& line) override { logLines << line; }
+    // Kept without the line break, as the lines read.
+    void logTextChanged(const QString& line) override { logLines << QString(line).remove(QStringLiteral("\r\n")); }
     void showReport(const QString& path) override;
     void message(const QString& text) override { messages << text; }
     void pressStart() override { ++startPresses; }
