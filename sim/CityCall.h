@@ -1,0 +1,35 @@
+#pragma once
+// How the economy's handlers are written: a plain function of the player's city, moved to the
+// world's time before the request is answered.
+#include "sim/City.h"
+#include "sim/Gateway.h"
+
+#include <memory>
+
+namespace sim {
+
+struct CityCall {
+    GatewayCall& call;
+    Player& player;
+    City& city;
+    qint64 now;
+
+    QString param(const char* key) const { return call.req.param(QString::fromLatin1(key)); }
+    // A numeric parameter; `fallback` when it is missing or not a number.
+    qint64 number(const char* key, qint64 fallback = -1) const;
+};
+
+using CityHandler = Json (*)(CityCall&);
+
+void AddCityHandler(Gateway& gateway, const std::shared_ptr<Economy>& economy, const char* serverType, int eventId,
+                    CityHandler handler);
+
+// The game's plain success answer with a message.
+Json Done(const QString& message);
+
+void AddBuildHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
+void AddFarmHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
+void AddItemHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
+void AddMarketHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
+
+}  // namespace sim
