@@ -32,7 +32,7 @@ const TextSetting LoginKeys[] = {
     {"GameServer", &RoleRecord::GameServer, ""},
     {"GameUser", &RoleRecord::GameUser, ""},
     {"GamePwd", &RoleRecord::GamePwd, "", true},
-    {"GameUrl", &RoleRecord::GameUrl, ""},
+    {"GameUrl", &RoleRecord::GameUrl, "", true},   // carries the session password
     {"GamePlayerID", &RoleRecord::GamePlayerID, ""},
     {"GamePlayerName", &RoleRecord::GamePlayerName, ""},
     {"GamePlayerNation", &RoleRecord::GamePlayerNation, ""},

@@ -9,6 +9,9 @@ public:
     virtual double now() const = 0;
     virtual quint32 tickCount() const = 0;
     virtual void sleepMs(int ms) = 0;
+    // The caller has just spent up to ms milliseconds blocked elsewhere (on a socket). The
+    // system clock saw that time pass; a clock that only moves when told moves by it now.
+    virtual void spentBlockedMs(int ms) { (void)ms; }
 };
 
 class SystemClock final : public Clock {
@@ -26,6 +29,7 @@ public:
     double now() const override { return now_; }
     quint32 tickCount() const override { return ticks_; }
     void sleepMs(int ms) override { advanceMs(ms); }
+    void spentBlockedMs(int ms) override { advanceMs(ms); }
     void advanceMs(qint64 ms);
     void set(double days) { now_ = days; }
 

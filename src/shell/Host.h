@@ -10,11 +10,14 @@ public:
 
     // Lets the window process its pending events (called from WaitMs every millisecond).
     virtual void pumpEvents() {}
-    // LogText changed; newLine is the line just put in front of it.
+    // LogText changed; newLine is the line just put in front of it (without its line break).
+    // Called for every logged line, whether or not the log window is open.
     virtual void logTextChanged(const QString& newLine) { (void)newLine; }
     // The log text was emptied or replaced wholesale.
     virtual void logTextReset() {}
     virtual void refreshRoleList() {}
+    // The text role i's line of the role list shows now (empty when there is no list).
+    virtual QString roleListLine(int role) const { (void)role; return {}; }
     virtual void refreshTaskView() {}
     virtual bool isRoleTicked(int role) const { (void)role; return true; }
     virtual void setRoleTicked(int role, bool ticked) { (void)role; (void)ticked; }

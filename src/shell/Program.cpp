@@ -1,14 +1,27 @@
 #include "shell/Program.h"
 
+#include "net/ActivityLog.h"
+#include "net/WinInetHttp.h"
+
 #include <QDir>
-#include <QtDebug>
 
 Program::Program(Clock& c, Host& h, const QString& dir)
     : clock(&c), host(&h), programDir(dir), settings(QDir(dir).filePath(QStringLiteral("Setting.ini")))
 {
     Roles.resize(static_cast<size_t>(capacity) + 1);
     RoleTicked.assign(static_cast<size_t>(capacity) + 1, false);
-    warn = [](const QString& text) { qWarning().noquote() << text; };
+    for (Js& js : JsSlots) {
+        js.setClock(clock);
+        js.SetVar(Js::DefaultPrefix);
+    }
+    NewHttpClient();
+    warn = [this](const QString& text) { WriteLog(*this, 0, text); };
+}
+
+WinInetHttp& Program::NewHttpClient()
+{
+    Http = std::make_shared<WinInetHttp>(*this);
+    return *Http;
 }
 
 Program::~Program() = default;

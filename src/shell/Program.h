@@ -1,14 +1,17 @@
 #pragma once
+#include "net/Js.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class Clock;
 class Host;
+class WinInetHttp;
 
 // Everything the program shares: the role table, the live login, the log, the program-wide
 // settings. Created once (main, or a test) and passed by reference to every operation.
@@ -39,9 +42,23 @@ struct Program {
     QString LastMessage;
     QString GatewayUrl;
     quint8 LoginFailures = 0;
-    QString LogText;
+    QString LogText;                  // newest line first, at most LogTextLimit characters
     bool LogWindowOpen = false;
-    qint32 TrafficChars = 0;
+    qint64 TrafficChars = 0;          // characters received; 64 bits so a long run cannot overflow
+
+    // The transport. Slot 0 is the general reader, slot 1 keeps a second answer while the
+    // first stays loaded, slot 2 is where CheckGameResult judges answers. The shared client
+    // carries the live role's cookies; a login starting afresh replaces it (NewHttpClient).
+    // Start-up applies HttpTimeOutMs to it.
+    std::array<Js, 3> JsSlots;
+    std::shared_ptr<WinInetHttp> Http;
+    WinInetHttp& NewHttpClient();
+
+    // What later features plug into a login (EnsureLogin): the refreshes run after every new
+    // login unless the caller skips them (buildings, backpack, garrison, in that order), and the
+    // item use of the action-point top-up (role, comma list of item names; true when one was used).
+    std::vector<std::function<void(Program&, quint8)>> PostLoginRefreshes;
+    std::function<bool(Program&, quint8, const QString&)> UseItemForExecution;
 
     // Program-wide settings of "UserInfo".
     qint32 QuestionTime = 30;
@@ -57,7 +74,7 @@ struct Program {
     QString PickedRoles;
     QString ChooserText;
 
-    // Where program-wide warnings go (role 0 log lines once the activity log is wired in).
+    // Where program-wide warnings go: role 0 log lines unless a command line mode prints them.
     std::function<void(const QString&)> warn;
     bool warnedUndecodable = false;
 

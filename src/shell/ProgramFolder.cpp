@@ -19,3 +19,14 @@ QString ResolveProgramDir(const QString& dataDirOption)
     }
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor");
 }
+
+QString FileInProgramFolder(const QString& programDir, const QString& name)
+{
+    QString fileName = name;
+    while (fileName.startsWith(QLatin1Char('\\')) || fileName.startsWith(QLatin1Char('/')))
+        fileName.remove(0, 1);
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
+        || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return {};
+    return QDir(programDir).filePath(fileName);
+}

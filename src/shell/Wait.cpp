@@ -4,10 +4,9 @@
 #include "shell/CodePage.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
+#include "shell/ProgramFolder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -18,23 +17,44 @@ double SecondsOfDay(const Clock& clock)
     const double d = clock.now();
     return (d - std::floor(d)) * 86400.0;
 }
-}
 
-void WaitMs(Program& p, qint32 ms)
+// The slicing shared by both waits: about ms / 20 slices between clock readings, ending
+// past the end time or when the day changes. A slice returning true ends the wait early.
+template <class Slice>
+bool WaitSlices(Program& p, qint32 ms, Slice slice)
 {
     const double start = SecondsOfDay(*p.clock);
     const double end = start + ms / 1000.0;
     double now = start;
     for (;;) {
         const qint64 n = static_cast<qint64>(std::floor((end - now) * 50.0));
-        for (qint64 i = 0; i <= n; ++i) {
-            p.clock->sleepMs(1);
-            p.host->pumpEvents();
-        }
+        for (qint64 i = 0; i <= n; ++i)
+            if (slice())
+                return true;
         now = SecondsOfDay(*p.clock);
         if (now > end || now < start)
-            return;
+            return false;
     }
+}
+}
+
+void WaitMs(Program& p, qint32 ms)
+{
+    WaitSlices(p, ms, [&p] {
+        p.clock->sleepMs(1);
+        p.host->pumpEvents();
+        return false;
+    });
+}
+
+bool WaitMsFor(Program& p, qint32 ms, const std::function<void(int)>& idle, const std::function<bool()>& done)
+{
+    return WaitSlices(p, ms, [&] {
+        idle(1);
+        p.clock->spentBlockedMs(1);
+        p.host->pumpEvents();
+        return done();
+    });
 }
 
 QString PadText(const QString& text, qint16 width, bool rightAlign)
@@ -48,13 +68,9 @@ QString PadText(const QString& text, qint16 width, bool rightAlign)
 
 bool ShowTextInNotepad(Program& p, const QString& name, const QString& text)
 {
-    QString fileName = name;
-    while (fileName.startsWith(QLatin1Char('\\')) || fileName.startsWith(QLatin1Char('/')))
-        fileName.remove(0, 1);
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
-        || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    const QString path = FileInProgramFolder(p.programDir, name);
+    if (path.isEmpty())
         return false;
-    const QString path = QDir(p.programDir).filePath(fileName);
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,11 +1,17 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 struct Program;
 
 // The only way the program waits: sleeps in 1 ms slices and lets the host process its
 // events all along. 0 ms sleeps once and processes pending events once.
 void WaitMs(Program& p, qint32 ms);
+
+// WaitMs for a caller waiting on something outside the window (a network transfer): each
+// 1 ms slice is spent in idle(1), which blocks at most that long and may return early, and
+// the wait ends as soon as done() holds after a slice. Returns done().
+bool WaitMsFor(Program& p, qint32 ms, const std::function<void(int)>& idle, const std::function<bool()>& done);
 
 // Pads a text with blanks to a display width counted in code-page bytes.
 QString PadText(const QString& text, qint16 width, bool rightAlign = false);

@@ -3,23 +3,34 @@
 #include "shell/Host.h"
 #include "shell/Program.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // A host that records what the core asked of the window.
 class RecordingHost : public Host {
 public:
-    void pumpEvents() override { ++pumps; }
+    void pumpEvents() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
     void logTextChanged(const QString& line) override { logLines << line; }
     void showReport(const QString& path) override;
     void message(const QString& text) override { messages << text; }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
+    QString roleListLine(int role) const override { return roleLines.value(role); }
 
+    // Runs on every pump: a test's stand-in for a timer or a click arriving during a wait.
+    std::function<void()> onPump;
     int pumps = 0;
     int startPresses = 0;
     int roleListRefreshes = 0;
+    QMap<int, QString> roleLines;   // what the role list shows, by role
     QStringList logLines;
     QStringList messages;
     QStringList reportPaths;

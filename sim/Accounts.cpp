@@ -1,0 +1,100 @@
+#include "sim/Accounts.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace sim {
+
+const std::vector<DemoAccount>& DemoAccounts()
+{
+    static const std::vector<DemoAccount> accounts = {
+        {Portal::Official, "zhao", "demo-zhao", "s1", "赵安", 1},
+        {Portal::Official, "qian", "demo-qian", "s2", "钱明", 2},
+        {Portal::Official, "sun", "demo-sun", nullptr, nullptr, 0},
+        {Portal::Qihoo, "li", "demo-li", "s1", "李智", 3},
+        {Portal::Qihoo, "zhou", "demo-zhou", nullptr, nullptr, 0},
+    };
+    return accounts;
+}
+
+// A character that exists before any login has finished the tutorial.
+static void AddSettledPlayer(World& world, const QString& gameUser, const QString& serverId,
+                             const QString& name, int nation)
+{
+    if (world.player(gameUser, serverId)) return;
+    world.createPlayer(gameUser, serverId, name, nation).step = -1;
+}
+
+void AddDemoAccounts(World& world)
+{
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const QString user = QString::fromUtf8(demo.user);
+        if (world.account(demo.portal, user)) continue;
+        const Account& account = world.addAccount(demo.portal, user, QString::fromUtf8(demo.password));
+        if (demo.serverId && world.server(QString::fromUtf8(demo.serverId)))
+            AddSettledPlayer(world, account.gameUser, QString::fromUtf8(demo.serverId),
+                             QString::fromUtf8(demo.playerName), demo.nation);
+    }
+}
+
+World MakeDemoWorld(quint64 seed)
+{
+    World world(seed);
+    AddDemoAccounts(world);
+    return world;
+}
+
+static void AddOneAccount(World& world, const QJsonObject& entry)
+{
+    const auto portal = PortalFromName(entry.value(QStringLiteral("portal")).toString());
+    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\" or \"360\"");
+    const Account& account = world.addAccount(*portal, entry.value(QStringLiteral("user")).toString(),
+                                              entry.value(QStringLiteral("password")).toString(),
+                                              entry.value(QStringLiteral("gameUser")).toString());
+    for (const QJsonValue& value : entry.value(QStringLiteral("players")).toArray()) {
+        const QJsonObject player = value.toObject();
+        const QString serverId = player.value(QStringLiteral("server")).toString();
+        if (!world.server(serverId))
+            throw std::invalid_argument("unknown server \"" + serverId.toStdString() + "\"");
+        AddSettledPlayer(world, account.gameUser, serverId, player.value(QStringLiteral("name")).toString(),
+                         player.value(QStringLiteral("nation")).toInt(1));
+    }
+}
+
+void AddAccountsFromJson(World& world, const QJsonValue& json)
+{
+    const QJsonArray entries = json.isArray() ? json.toArray() : json.toObject().value(QStringLiteral("accounts")).toArray();
+    if (entries.isEmpty()) throw std::runtime_error("no accounts listed");
+    int number = 0;
+    for (const QJsonValue& entry : entries) {
+        ++number;
+        try {
+            if (!entry.isObject()) throw std::invalid_argument("not an object");
+            AddOneAccount(world, entry.toObject());
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error("account " + std::to_string(number) + ": " + e.what());
+        }
+    }
+}
+
+void LoadAccountsFile(World& world, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (doc.isNull())
+        throw std::runtime_error(path.toStdString() + ": " + error.errorString().toStdString());
+    try {
+        AddAccountsFromJson(world, doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path.toStdString() + ": " + e.what());
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+#pragma once
+// The demo accounts every world has, and more accounts from a JSON file.
+#include "sim/World.h"
+
+#include <QJsonValue>
+#include <QString>
+
+#include <vector>
+
+namespace sim {
+
+struct DemoAccount {
+    Portal portal;
+    const char* user;
+    const char* password;
+    const char* serverId;     // where its character lives; null for a new account
+    const char* playerName;
+    int nation;
+};
+
+// Official and 360 accounts, each portal with one character already created and one new
+// account that must create its character.
+const std::vector<DemoAccount>& DemoAccounts();
+
+// Adds the demo accounts the world does not have yet (a loaded world keeps its own state).
+void AddDemoAccounts(World& world);
+// A new world with the demo accounts.
+World MakeDemoWorld(quint64 seed = 1);
+
+// {"accounts":[{"portal":"official"|"360","user":..,"password":..,"gameUser":..(optional),
+//   "players":[{"server":"s1","name":..,"nation":1..3}] (optional)}, ...]}, or just the list.
+// Existing accounts get the file's password; listed characters are created when missing.
+// Throws std::runtime_error naming the entry at fault.
+void AddAccountsFromJson(World& world, const QJsonValue& json);
+void LoadAccountsFile(World& world, const QString& path);
+
+}  // namespace sim

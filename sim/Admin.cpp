@@ -1,0 +1,80 @@
+#include "sim/Admin.h"
+
+#include <QJsonDocument>
+
+#include <cstring>
+
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+Reply JsonReply(const QJsonValue& value, int status = 200)
+{
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "application/json;charset=UTF-8";
+    reply.body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+Reply BadRequest(const QString& message)
+{
+    return JsonReply(QJsonObject{{"error", message}}, 400);
+}
+
+QJsonObject ClockState(const World& world)
+{
+    return QJsonObject{{"now", world.clock().now().toString(Qt::ISODate)},
+                       {"offsetSeconds", world.clock().offsetMs() / 1000}};
+}
+
+Reply ChangeClock(const QJsonObject& body, World& world)
+{
+    if (body.contains(QStringLiteral("shiftSeconds"))) {
+        const QJsonValue shift = body.value(QStringLiteral("shiftSeconds"));
+        if (!shift.isDouble()) return BadRequest(QStringLiteral("\"shiftSeconds\" must be a number"));
+        world.clock().shift(shift.toInteger());
+    } else if (body.contains(QStringLiteral("set"))) {
+        const QDateTime when = QDateTime::fromString(body.value(QStringLiteral("set")).toString(), Qt::ISODate);
+        if (!when.isValid())
+            return BadRequest(QStringLiteral("\"set\" must be a date-time such as 2026-12-13T04:00:00Z"));
+        world.clock().set(when);
+    } else {
+        return BadRequest(QStringLiteral("give \"shiftSeconds\" or \"set\""));
+    }
+    return JsonReply(ClockState(world));
+}
+
+}  // namespace
+
+Reply AdminReply(const Request& req, World& world, Faults& faults)
+{
+    QJsonObject body;
+    if (req.method == u"POST") {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(req.body, &error);
+        if (!doc.isObject()) return BadRequest(QStringLiteral("the body must be a JSON object"));
+        body = doc.object();
+    }
+    const QString what = req.path.mid(qsizetype(strlen(kAdminPrefix)));
+    if (what == u"clock" && req.method == u"GET") return JsonReply(ClockState(world));
+    if (what == u"clock" && req.method == u"POST") return ChangeClock(body, world);
+    if (what == u"fault" && req.method == u"POST") {
+        try {
+            return JsonReply(QJsonObject{{"id", faults.add(FaultRule::fromJson(body))}});
+        } catch (const std::invalid_argument& e) {
+            return BadRequest(QString::fromUtf8(e.what()));
+        }
+    }
+    if (what == u"faults" && req.method == u"GET") return JsonReply(faults.describe());
+    if (what == u"faults" && req.method == u"DELETE") {
+        faults.clear();
+        return JsonReply(QJsonObject{{"cleared", true}});
+    }
+    return JsonReply(QJsonObject{{"error", QStringLiteral("unknown admin request")}}, 404);
+}
+
+}  // namespace sim

@@ -1,0 +1,44 @@
+#pragma once
+// The HTML pages and portal services around the game: the official portal, the 360 portal and
+// each game server's start page and login.do. Paths are listed in Site.cpp.
+#include "sim/Http.h"
+#include "sim/World.h"
+
+namespace sim {
+
+struct PageCall {
+    World& world;
+    const Request& req;
+    const QString& baseUrl;     // "http://127.0.0.1:P"
+    const GameServer* server;   // set for pages under /<server id>/
+};
+
+Reply OfficialLoginPage(PageCall& c);
+Reply OfficialGateway(PageCall& c);
+Reply OfficialEnterPage(PageCall& c);
+
+Reply QihooAuthorize(PageCall& c);
+Reply QihooAuthorized(PageCall& c);
+Reply QihooGateway(PageCall& c);
+
+Reply GameStartPage(PageCall& c);
+Reply GameLoginDo(PageCall& c);
+
+// ---- shared by the pages ----
+
+// "http://127.0.0.1:P/s1/": what "base href" and the 360 server list give.
+QString ServerBaseUrl(const QString& baseUrl, const GameServer& server);
+// The start page link of an account on a server, carrying its session password.
+QString GameLink(World& world, const QString& baseUrl, const GameServer& server, Account& account);
+// The account whose game name and session password a request carries ("userName", "pwd").
+Account* SessionAccount(World& world, const Request& req);
+
+// A complete page around a body, optionally with a script and a base address.
+QString HtmlPage(const QString& title, const QString& body, const QString& script = {},
+                 const QString& baseHref = {});
+// The error page a portal shows instead of what was asked for.
+Reply ErrorPage(const QString& message);
+// Portal and game pages open a servlet session, as the real ones do.
+Reply& WithSessionCookie(Reply& reply, World& world);
+
+}  // namespace sim

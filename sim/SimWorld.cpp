@@ -1,5 +1,0 @@
-#include "sim/SimWorld.h"
-
-namespace sim {
-const char* Version() { return "0"; }
-}

@@ -1,0 +1,126 @@
+#pragma once
+// The simulated game world: game servers, portal accounts and one player per account and
+// server, with a seeded generator and a shiftable clock. Not thread-safe: the server serialises
+// every request on it.
+#include "sim/Rng.h"
+#include "sim/WorldClock.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+enum class Portal { Official, Qihoo };
+QString PortalName(Portal portal);                        // "official", "360"
+std::optional<Portal> PortalFromName(const QString& name);
+
+struct GameServer {
+    QString id;     // path segment: http://host/<id>/http.do
+    QString name;   // as the portals list it, e.g. "1区"
+};
+
+struct Account {
+    Portal portal = Portal::Official;
+    QString user;             // portal login name
+    QString gameUser;         // the game's account name ("userName" of the start page)
+    QString passwordHash;     // see PasswordHash.h
+    QString sessionPassword;  // "pwd" of the start page; issued at the first portal login
+    QString uuid;             // device id sent with the last official login
+};
+
+struct Player {
+    QString id;               // decimal, unique in the world
+    QString gameUser;
+    QString serverId;
+    QString name;
+    int nation = 1;           // 1 魏, 2 蜀, 3 吴
+    int step = 0;             // tutorial step; 0 = new player
+    qint64 execution = 100;   // action points
+    qint64 shengwang = 0;     // prestige
+    qint64 money = 5000;
+    qint64 food = 5000;
+    qint64 wood = 5000;
+    qint64 ore = 5000;
+    qint64 yuanbao = 50;
+};
+
+QString NationName(int nation);   // "魏", "蜀", "吴"
+
+class World {
+public:
+    explicit World(quint64 seed = 1);   // with the standard servers s1, s2, s3
+
+    quint64 seed() const { return seed_; }
+    Rng& rng() { return rng_; }
+    WorldClock& clock() { return clock_; }
+    const WorldClock& clock() const { return clock_; }
+
+    // The identifier the 360 portal expects as "client_id".
+    const QString& qihooClientId() const { return qihooClientId_; }
+    void setQihooClientId(const QString& id);
+
+    const std::vector<GameServer>& servers() const { return servers_; }
+    const GameServer* server(const QString& id) const;
+    void addServer(const QString& id, const QString& name);   // throws std::invalid_argument
+
+    // Adds the account, or gives an existing one (same portal and user) the new password.
+    // The game account name defaults to the portal user ("qihoo_" + user for 360).
+    // Throws std::invalid_argument for unusable names or a game name taken by another account.
+    Account& addAccount(Portal portal, const QString& user, const QString& password,
+                        const QString& gameUser = {});
+    Account* account(Portal portal, const QString& user);
+    Account* accountByGameUser(const QString& gameUser);
+    const std::deque<Account>& accounts() const { return accounts_; }
+    bool checkPassword(const Account& account, const QString& password) const;
+    // The account's session password, issued on first use and kept, so stored game links
+    // stay valid across restarts of the world.
+    QString sessionPassword(Account& account);
+
+    Player* player(const QString& gameUser, const QString& serverId);
+    Player* playerById(const QString& serverId, const QString& id);
+    const std::deque<Player>& players() const { return players_; }
+    bool nameTaken(const QString& serverId, const QString& name) const;
+    // Throws std::invalid_argument for an unusable name or nation, or a duplicate.
+    Player& createPlayer(const QString& gameUser, const QString& serverId, const QString& name,
+                         int nation);
+
+    // Role creation is open to an account only after it entered the server with its session.
+    void allowCreation(const QString& serverId, const QString& gameUser);
+    bool creationAllowed(const QString& serverId, const QString& gameUser) const;
+    void endCreation(const QString& serverId, const QString& gameUser);
+
+    // 360 authorisation codes, one use each.
+    QString issueAuthCode(const Account& account);
+    Account* redeemAuthCode(const QString& code);
+
+    QJsonObject toJson() const;
+    static World fromJson(const QJsonObject& json);   // throws std::runtime_error
+    void save(const QString& path) const;             // throws std::runtime_error
+    static World load(const QString& path);           // throws std::runtime_error
+
+private:
+    quint64 seed_;
+    Rng rng_;
+    WorldClock clock_;
+    QString qihooClientId_;
+    std::vector<GameServer> servers_;
+    std::deque<Account> accounts_;   // deques keep references stable while growing
+    std::deque<Player> players_;
+    qint64 nextPlayerId_ = 10001;
+
+    // Short-lived portal state, not saved.
+    std::set<std::pair<QString, QString>> creationOpen_;
+    std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+};
+
+// Names the sim writes into pages and script strings: printable, without quotes or markup.
+// Throws std::invalid_argument naming `what` when `text` is unusable.
+void CheckName(const QString& text, const char* what, int maxLength);
+
+}  // namespace sim

@@ -1,0 +1,78 @@
+#include "net/ActivityLog.h"
+
+#include "shell/Clock.h"
+#include "shell/CodePage.h"
+#include "shell/Dates.h"
+#include "shell/Host.h"
+#include "shell/Program.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString Crlf = QStringLiteral("\r\n");
+
+// Opens for appending, creating the folder when it is missing.
+bool AppendBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+    }
+    return file.write(bytes) == bytes.size();
+}
+}
+
+QString DailyLogPath(const Program& p, double day)
+{
+    return QDir(p.dataDir()).filePath(QStringLiteral("Log") + FromOleDate(day).toString(QStringLiteral("yyyyMMdd"))
+                                      + QStringLiteral(".txt"));
+}
+
+void WriteLog(Program& p, quint8 role, const QString& text)
+{
+    if (!text.isEmpty())
+        p.LastMessage = text.trimmed();
+    const double now = p.clock->now();
+    QString line = FormatTimeOfDay(now);
+    if (role != 0) {
+        const RoleRecord& r = p.role(role);
+        const QString number = QString::number(role);
+        line += QLatin1Char(' ') + number + QStringLiteral(" [") + r.GamePlayerName + QStringLiteral("] ") + p.LastMessage;
+        p.LastMessage = QStringLiteral("【") + r.GameServer + QStringLiteral("】 ") + number + QLatin1Char('.')
+            + r.GamePlayerName + QStringLiteral("      ") + p.LastMessage;
+    } else {
+        line += QStringLiteral("  ") + p.LastMessage;
+        p.LastMessage = QStringLiteral("      ") + p.LastMessage;
+    }
+    p.LogText.prepend(line + Crlf);
+    if (p.LogText.size() > LogTextLimit)
+        p.LogText.truncate(LogTextLimit);
+    p.host->logTextChanged(line);
+    AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf));
+    WaitMs(p, 0);
+}
+
+void AppendTextFile(Program& p, const QString& name, const QString& text)
+{
+    const QString path = FileInProgramFolder(p.programDir, name);
+    if (!text.isEmpty() && !path.isEmpty())
+        AppendBytes(path, ToCodePage(text + Crlf));
+    WaitMs(p, 0);
+}
+
+QString ReadTextFile(Program& p, const QString& name)
+{
+    const QString path = FileInProgramFolder(p.programDir, name);
+    QString text;
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadWrite))
+        text = FromCodePage(file.readAll());
+    WaitMs(p, 0);
+    return text;
+}

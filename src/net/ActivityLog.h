@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+struct Program;
+
+// The log window keeps at most this many characters (the newest lines).
+inline constexpr qsizetype LogTextLimit = 100000;
+
+// Logs a line for a role (0: a program-wide line) with the text, or with LastMessage when
+// the text is empty: in front of LogText ("HH:mm:ss 3 [name] text", role 0 "HH:mm:ss  text")
+// and appended to the day's log file ("date time    【server】 3.name      text"). Leaves
+// the file form of the message in LastMessage.
+void WriteLog(Program& p, quint8 role, const QString& text = QString());
+
+// The day's log file: "Log" + yyyyMMdd + ".txt" in the data folder.
+QString DailyLogPath(const Program& p, double day);
+
+// The program's own text files in the program folder, in the code page. AppendTextFile adds
+// the text as one line (nothing when it is empty); ReadTextFile gives the whole file, creating
+// a missing one empty.
+void AppendTextFile(Program& p, const QString& name, const QString& text);
+QString ReadTextFile(Program& p, const QString& name);

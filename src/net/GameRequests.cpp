@@ -1,0 +1,69 @@
+#include "net/GameRequests.h"
+
+#include "net/ActivityLog.h"
+#include "net/Js.h"
+#include "net/WinInetHttp.h"
+#include "shell/Clock.h"
+#include "shell/GameError.h"
+#include "shell/Program.h"
+#include "shell/Wait.h"
+
+namespace {
+const QString ServerTimeOutMarker = QStringLiteral(",\"error\":\"timeout\",");
+constexpr double PostponeDays = 0.0069444;   // 10 minutes
+}
+
+QString GatewayFromGameUrl(const QString& gameUrl)
+{
+    const qsizetype at = gameUrl.indexOf(QLatin1String("/sanguo"));
+    return at < 0 ? QString() : gameUrl.left(at) + QStringLiteral("/http.do");
+}
+
+QString SendGameRequest(Program& p, const QString& query)
+{
+    // A handler running during the wait may replace the shared client; this request keeps its own.
+    const std::shared_ptr<WinInetHttp> http = p.Http;
+    const QString body = query + QStringLiteral("&playerID=") + p.role(p.CurrentRole).EntryPlayerId;
+    const QString gateway = p.GatewayUrl;
+    QString answer;
+    if (!gateway.isEmpty())
+        answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
+    if (answer.isEmpty() && http->IsTimeOut == 1) {
+        WaitMs(p, 5);
+        answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
+    }
+    if (http->IsTimeOut == 2 || answer.isEmpty()) {
+        WriteLog(p, 0, QStringLiteral("网络超时"));
+        p.GatewayUrl.clear();
+        throw GameError(ErrNetwork, QString());
+    }
+    return answer;
+}
+
+bool CheckGameResult(Program& p, quint8 role, const QString& answer, double& nextRun, const QString& label,
+                     bool alwaysLog)
+{
+    Js& js = p.JsSlots[2];
+    p.LastMessage.clear();
+    js.SetJs(answer);
+    if (answer.contains(QLatin1String("\"value\":\"")))
+        p.LastMessage = JsText(js.GetJs(QStringLiteral("block[0][0].value")));
+    for (const char* member : {"scrollMsg", "confirmMsg", "message"})
+        if (answer.contains(QLatin1Char('"') + QLatin1String(member) + QLatin1String("\":\"")))
+            p.LastMessage += JsText(js.GetJs(QLatin1String(member)));
+
+    const bool success = p.LastMessage.contains(QStringLiteral("成功")) || answer.contains(QLatin1String("\"error\":0"));
+    if (nextRun == 0 && !success)
+        nextRun = p.clock->now() + PostponeDays;
+    if (answer.isEmpty() || answer.contains(ServerTimeOutMarker)) {
+        nextRun = 0;
+        return success;
+    }
+    if (!label.isEmpty())
+        p.LastMessage = label + QStringLiteral("：") + p.LastMessage;
+    if (p.LastMessage.isEmpty())
+        p.LastMessage = answer;
+    if (alwaysLog || success)
+        WriteLog(p, role, QString());
+    return success;
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QJsonValue>
+#include <QString>
+
+class Clock;
+
+// Passed as the text to GetJs: read the answer already loaded instead of loading one.
+inline const QString HtmlIsNull = QStringLiteral("HtmlIsNull");
+
+// Reads game answers by script-style paths: "playerID", "block[0][0].value", "list.length",
+// 'map["key"]'. Answers are parsed strictly as JSON, never run as code.
+//
+// Values come back as QJsonValue: Undefined is the empty value (an absent last member), Null
+// the null value (every read while nothing is loaded). A path that cannot be evaluated -- a
+// member of an undefined or null value, or a path that is not a member/index chain -- throws
+// ScriptError, like the script engine the game pages were written for.
+class Js {
+public:
+    // The declaration-and-assignment text that enables reading; until it is set every read
+    // gives the empty value.
+    static inline const QString DefaultPrefix = QStringLiteral("var pt=");
+
+    explicit Js(const Clock* clock = nullptr) : clock_(clock) {}
+    void setClock(const Clock* clock) { clock_ = clock; }
+
+    void SetVar(const QString& prefix) { prefix_ = prefix; }
+    // Loads an answer. Only a text starting with "{" and ending with "}" (no trimming) is
+    // accepted; anything else leaves nothing loaded. Throws ScriptError, with nothing loaded,
+    // when such a text is not valid JSON.
+    void SetJs(const QString& text);
+    bool IsLoaded() const { return !prefix_.isEmpty() && pt_.isObject(); }
+
+    // Loads json first unless it is HtmlIsNull. Nothing loaded: null, or 999 for "error".
+    QJsonValue GetJs(const QString& path, const QString& json = HtmlIsNull);
+    // Length of the array (or text) at path; -1 when nothing is loaded, 0 without a prefix.
+    int GetJsLength(const QString& path) const;
+    // The elements at path joined with ","; the separator argument is ignored as it always was.
+    QString GetJsJoin(const QString& path, const QString& separator = QStringLiteral(",")) const;
+    // Loads text (if not empty) and returns the whole answer, or the empty value.
+    QJsonValue GetJsss(const QString& text);
+    // The same for a text wrapped in double quotes, which is never an answer.
+    QJsonValue GetJss(const QString& text);
+
+    // Upper-case hex MD5 of the text, each character counting its low eight bits.
+    static QString GetMd5(const QString& text);
+    // Power an equipment piece gains from its next refining step. NaN when useLevel is outside
+    // 1..120 (no factor).
+    static double GetRlWl(double exWeili, double rlWeili, double maxRlWeili, double useLevel);
+    // Milliseconds since 1970-01-01 00:00 UTC by the program's clock.
+    double getJsTime() const;
+    // A random number in [0, 1).
+    static double getJsMathrandom();
+
+private:
+    QJsonValue evaluate(const QString& path) const;
+
+    const Clock* clock_;
+    QString prefix_;
+    QJsonValue pt_{QJsonValue::Undefined};   // the loaded answer (an object) or Undefined
+};
+
+// How callers read values: an empty or null value is the empty text or 0; numbers print as a
+// script prints them (no ".0" on whole numbers), booleans as "true"/"false".
+QString JsText(const QJsonValue& value);
+double JsNumber(const QJsonValue& value);

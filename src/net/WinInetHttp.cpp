@@ -1,0 +1,360 @@
+#include "net/WinInetHttp.h"
+
+#include "net/ActivityLog.h"
+#include "net/UrlEncoding.h"
+#include "shell/Clock.h"
+#include "shell/CodePage.h"
+#include "shell/Dates.h"
+#include "shell/Program.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Wait.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <cmath>
+#include <mutex>
+
+namespace {
+const char* const AcceptHeader =
+    "Accept: image/gif, image/jpeg, image/pjpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, application/x-silverlight, */*";
+const char* const UserAgentHeader =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322; .NET CLR 2.0.50727; "
+    ".NET CLR 3.0.04506.30; MDDR; InfoPath.3; .NET CLR 3.0.4506.2152; .NET CLR 3.5.30729; KB974489)";
+
+const QString CannotConnectMessage = QStringLiteral("游戏连接不上，请确定通过浏览器可以正常登录游戏后再试！");
+const QString ServerTimeOutMarker = QStringLiteral(",\"error\":\"timeout\",");
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsHttpUrl(const QString& url) { return url.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0; }
+
+// Header texts go out byte for byte when they fit in Latin-1 (so a cookie read from a header
+// returns unchanged), as UTF-8 otherwise.
+QByteArray HeaderBytes(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 255)
+            return text.toUtf8();
+    return text.toLatin1();
+}
+
+// A URL with blanks or non-ASCII characters is percent-encoded first; any other URL goes out
+// exactly as given.
+QByteArray UrlBytes(const QString& url)
+{
+    for (const QChar c : url)
+        if (c.unicode() > 126 || c.unicode() <= 32)
+            return QUrl(url).toEncoded();
+    return url.toLatin1();
+}
+
+// The first header of that name in a response head, or the empty text.
+QString HeaderValue(const QByteArray& head, const QByteArray& name)
+{
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(line.mid(colon + 1).trimmed());
+    }
+    return {};
+}
+
+bool SameServer(const QUrl& a, const QUrl& b)
+{
+    const auto defaultPort = [](const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; };
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+// Whole seconds between two dates, counted by second boundaries.
+qint64 SecondBoundaries(double from, double to)
+{
+    const auto seconds = [](double days) {
+        const qint64 ms = std::llround(days * MsPerDay);
+        return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    };
+    return seconds(to) - seconds(from);
+}
+}
+
+struct WinInetHttp::Transfer {
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = nullptr;
+    QByteArray body;
+    QByteArray head;
+    CURLM* multi = nullptr;   // set while the transfer runs on a multi handle
+    bool finished = false;
+    CURLcode result = CURLE_OK;
+
+    Transfer() { curl_easy_setopt(easy, CURLOPT_PRIVATE, this); }
+    ~Transfer()
+    {
+        detach();
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    void attach(CURLM* m)
+    {
+        multi = m;
+        curl_multi_add_handle(multi, easy);
+    }
+    void detach()
+    {
+        if (multi)
+            curl_multi_remove_handle(multi, easy);
+        multi = nullptr;
+    }
+    void addHeader(const QByteArray& line)
+    {
+        if (!line.isEmpty())
+            headers = curl_slist_append(headers, line.constData());
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        if (t->body.size() + static_cast<qsizetype>(n) > MaxResponseBytes)
+            return 0;   // ends the transfer with a write error
+        t->body.append(data, static_cast<qsizetype>(n));
+        return n;
+    }
+    // Keeps the header lines of the final response only: a redirect's own headers are dropped
+    // when the next status line arrives.
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        const QByteArray line(data, static_cast<qsizetype>(n));
+        if (line.startsWith("HTTP/"))
+            t->head.clear();
+        else if (line != "\r\n")
+            t->head.append(line);
+        return n;
+    }
+};
+
+WinInetHttp::WinInetHttp(Program& p) : p_(p)
+{
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+}
+
+WinInetHttp::~WinInetHttp() { curl_multi_cleanup(multi_); }
+
+void WinInetHttp::startTransfer(Transfer& t)
+{
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+}
+
+void WinInetHttp::drive()
+{
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        t->finished = true;
+        t->result = msg->data.result;
+    }
+}
+
+// Waits while the window keeps running, until the transfer finishes or the whole seconds
+// elapsed since start exceed the time-out (with 5000 ms: at the sixth second boundary).
+void WinInetHttp::waitFor(Transfer& t, double start)
+{
+    const auto idle = [this](int ms) { curl_multi_poll(multi_, nullptr, 0, ms, nullptr); };
+    const auto done = [this, &t] {
+        drive();
+        return t.finished;
+    };
+    done();
+    while (!t.finished && static_cast<qint64>(timeOutMs_) >= SecondBoundaries(start, p_.clock->now()) * 1000)
+        WaitMsFor(p_, 10, idle, done);
+}
+
+void WinInetHttp::noteTransportError(int curlCode)
+{
+    if (curlCode == CURLE_COULDNT_CONNECT)
+        WriteLog(p_, 0, CannotConnectMessage);
+    IsTimeOut = (curlCode == CURLE_OPERATION_TIMEDOUT || curlCode == CURLE_ABORTED_BY_CALLBACK) ? 1 : 2;
+}
+
+void WinInetHttp::prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie)
+{
+    const QByteArray cookie = sendCookie && !cookie_.isEmpty() ? "Cookie: " + HeaderBytes(cookie_) : QByteArray();
+    const QByteArray referer = referer_.isEmpty() ? QByteArray() : "Referer: " + HeaderBytes(referer_);
+    t.addHeader(AcceptHeader);
+    t.addHeader(UserAgentHeader);
+    t.addHeader("Connection: Keep-Alive");
+    if (body) {
+        t.addHeader("Cache-Control: no-cache");
+        t.addHeader("Content-Length: " + QByteArray::number(body->size()));
+        t.addHeader("CONTENT-TYPE: application/x-www-form-urlencoded");
+        t.addHeader(referer);
+        t.addHeader(cookie);
+        t.addHeader("Expect:");   // libcurl would ask for 100-continue on large bodies
+    } else {
+        t.addHeader(cookie);
+        t.addHeader(referer);
+    }
+    startTransfer(t);
+    curl_easy_setopt(t.easy, CURLOPT_URL, UrlBytes(url).constData());
+    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, 2L * timeOutMs_);
+    if (body) {
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+        curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, body->constData());
+    }
+}
+
+QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset)
+{
+    const std::shared_ptr<WinInetHttp> keepAlive = weak_from_this().lock();
+    IsTimeOut = 0;
+    WaitMs(p_, 0);
+    if (!IsHttpUrl(url))
+        return {};
+    lastUrl_ = url;
+    lastPostData_ = postData;
+    status_ = 0;
+
+    // Redirects are followed here rather than by libcurl, which would carry the POST's
+    // Content-Length over to the GET that follows a 302. The header set stays that of the
+    // request; the cookie goes to the requested host only.
+    const double start = p_.clock->now();
+    const QByteArray body = EncodeNonAscii(postData).toLatin1();
+    const QUrl requested(url);
+    QString hopUrl = url;
+    bool post = !postData.isEmpty();
+    bool sendCookie = true;
+    std::unique_ptr<Transfer> t;
+    for (int hop = 0;; ++hop) {
+        t = std::make_unique<Transfer>();
+        prepare(*t, hopUrl, post ? &body : nullptr, sendCookie);
+        t->attach(multi_);
+        waitFor(*t, start);
+        t->detach();
+        if (!followRedirects || !t->finished || t->result != CURLE_OK)
+            break;
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        const QString location = HeaderValue(t->head, "Location");
+        if (status < 300 || status > 308 || status == 304 || status == 305 || status == 306 || location.isEmpty())
+            break;
+        const QUrl next = QUrl(hopUrl).resolved(QUrl(location));
+        if (hop == MaxRedirects || !IsHttpUrl(next.scheme())) {
+            t->result = CURLE_TOO_MANY_REDIRECTS;
+            break;
+        }
+        sendCookie = SameServer(requested, next);
+        post = post && (status == 307 || status == 308);
+        hopUrl = next.toString(QUrl::FullyEncoded);
+    }
+
+    QString result;
+    if (!t->finished) {
+        IsTimeOut = 1;   // abandoned: the request is cancelled
+        lastHead_.clear();
+    } else if (t->result != CURLE_OK) {
+        noteTransportError(t->result);
+        lastHead_.clear();
+    } else {
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        status_ = static_cast<int>(status);
+        lastHead_ = t->head;
+        result = DecodeByCharset(t->body, charset);
+        referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
+        p_.TrafficChars += result.size() + lastHead_.size();
+    }
+    if (result.contains(ServerTimeOutMarker))
+        result.clear();
+    WaitMs(p_, 0);
+    return result;
+}
+
+QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
+{
+    WaitMs(p_, 0);
+    if (!IsHttpUrl(url))
+        return {};
+    const QString path = FileInProgramFolder(p_.programDir, fileName);
+    if (path.isEmpty())
+        throw HttpError("not a file name in the program folder: " + fileName.toStdString());
+
+    Transfer t;
+    t.addHeader("Accept:");   // only the cookie goes out
+    if (!cookie_.isEmpty())
+        t.addHeader("Cookie: " + HeaderBytes(cookie_));
+    startTransfer(t);
+    curl_easy_setopt(t.easy, CURLOPT_URL, UrlBytes(url).constData());
+    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);   // receive time-out: 5 s without data
+    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_TIME, 5L);
+    const CURLcode code = curl_easy_perform(t.easy);
+    if (code != CURLE_OK) {
+        noteTransportError(code);
+        lastHead_.clear();
+        throw HttpError(std::string("download failed: ") + curl_easy_strerror(code));
+    }
+    lastHead_ = t.head;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(t.body) != t.body.size())
+        throw HttpError("cannot write " + path.toStdString());
+    return path;
+}
+
+void WinInetHttp::RefreshCookie()
+{
+    cookie_.clear();
+    for (const QByteArray& line : lastHead_.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().compare("Set-Cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+        const qsizetype semicolon = value.indexOf(QLatin1Char(';'));
+        if (value.startsWith(QLatin1String("JWS")) || semicolon < 0)
+            continue;
+        cookie_ += QStringLiteral("; ") + value.left(semicolon);
+    }
+    if (!cookie_.isEmpty())
+        cookie_.remove(0, 2);
+}
+
+double WinInetHttp::GetServerTime() const
+{
+    if (IsTimeOut != 0)
+        return 0;
+    const QString date = HeaderValue(lastHead_, "Date");
+    if (!date.endsWith(QLatin1String("GMT")))
+        return 0;
+    // "Sun, 13 Dec 2026 20:29:47 GMT" -> "13 Dec 2026 20:29:47"
+    const QDateTime t = QLocale::c().toDateTime(date.mid(5, 20), QStringLiteral("dd MMM yyyy HH:mm:ss"));
+    if (!t.isValid())
+        return 0;
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(t.date()))
+        + t.time().msecsSinceStartOfDay() / MsPerDay;
+    return days + 1.0 / 3.0;
+}

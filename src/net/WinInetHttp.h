@@ -1,0 +1,79 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+struct Program;
+typedef void CURLM;
+
+// A failure of GetImage, the one request that reports failures to its caller.
+struct HttpError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The program's only way to the network. It sends a browser-like fixed header set, one cookie
+// text that callers refresh explicitly (libcurl's cookie engine stays off), a referer that
+// follows the last request, and leaves a three-valued outcome in IsTimeOut. Requests run on a
+// curl multi handle while the window keeps processing its events, so a timer can run in the
+// middle of a request; TLS certificates are always verified.
+//
+// Held through a shared_ptr (Program::Http): a request in progress keeps its client alive even
+// if a handler replaces the shared client meanwhile.
+class WinInetHttp : public std::enable_shared_from_this<WinInetHttp> {
+public:
+    explicit WinInetHttp(Program& p);
+    ~WinInetHttp();
+    WinInetHttp(const WinInetHttp&) = delete;
+    WinInetHttp& operator=(const WinInetHttp&) = delete;
+
+    // An empty postData makes a GET, anything else a form POST. Returns the body decoded by
+    // charset; empty when nothing usable arrived, when the server answered its own time-out,
+    // or when url is not an http(s) URL (then nothing is sent at all).
+    QString GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset);
+    // Downloads url into the file of that name in the program folder and returns its path
+    // (empty when url is not an http(s) URL). Blocks; throws HttpError on failure.
+    QString GetImage(const QString& url, const QString& fileName);
+    // The cookie text becomes exactly the cookies set by the last response.
+    void RefreshCookie();
+    // The last response's "Date" header as a date in UTC+8, or 0.
+    double GetServerTime() const;
+
+    void SetCookie(const QString& cookie) { cookie_ = cookie; }
+    const QString& Cookie() const { return cookie_; }
+    void SetTimeOut(qint32 ms) { timeOutMs_ = ms; }
+    qint32 TimeOut() const { return timeOutMs_; }
+    const QString& GetReferer() const { return referer_; }
+    void SetReferer(const QString& referer) { referer_ = referer; }
+    int StatusCode() const { return status_; }
+    const QString& LastUrl() const { return lastUrl_; }
+    const QString& LastPostData() const { return lastPostData_; }
+
+    // Outcome of the last request: 0 no transport error, 1 timed out or abandoned, 2 any other
+    // transport failure. Reset at the start of every GetHttp.
+    qint16 IsTimeOut = 0;
+
+    static constexpr qint32 DefaultTimeOutMs = 5000;
+    // An answer larger than this is refused (a game answer is a few kilobytes).
+    static constexpr qsizetype MaxResponseBytes = 32 * 1024 * 1024;
+    static constexpr int MaxRedirects = 10;
+
+private:
+    struct Transfer;
+    void startTransfer(Transfer& t);
+    void drive();
+    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie);
+    void waitFor(Transfer& t, double start);
+    void noteTransportError(int curlCode);
+
+    Program& p_;
+    CURLM* multi_;
+    int status_ = 0;
+    QString cookie_;
+    QString referer_;
+    QString lastUrl_;
+    QString lastPostData_;
+    QByteArray lastHead_;   // header lines of the last response, without its status line
+    qint32 timeOutMs_ = DefaultTimeOutMs;
+};

@@ -1,0 +1,118 @@
+#include "session/ChannelLogin.h"
+
+#include "net/ActivityLog.h"
+#include "net/WinInetHttp.h"
+#include "session/GameEntry.h"
+#include "session/LoginHttp.h"
+#include "session/PageText.h"
+#include "shell/Program.h"
+
+namespace {
+
+const QString ScriptRedirect = QStringLiteral("window.location.href='");
+const QString Quote = QStringLiteral("'");
+
+QString OfficialLogin(Program& p, const QString& user, const QString& password, const QString&)
+{
+    return LoginOfficial(p, user, password);
+}
+
+// The logins of the 9game, UC, QQ, weibo, 91 and gfan portals join this table as they are built.
+const std::vector<Channel> ChannelTable = {
+    {QStringLiteral("官网三国时代"), OfficialLogin, true},
+    {QStringLiteral("9游三国时代-UC"), {}, true},
+    {QStringLiteral("9游三国时代-九游"), {}, true},
+    {QStringLiteral("9游新佣兵三国-UC"), {}, true},
+    {QStringLiteral("9游新佣兵三国-九游"), {}, true},
+    {QStringLiteral("腾讯三国时代"), {}, true},
+    {QStringLiteral("91三国时代"), {}, true},
+    {QStringLiteral("机锋帐号三国时代"), {}, true},
+    {QStringLiteral("微博帐号三国时代"), {}, true},
+    {QStringLiteral("360三国时代"), Login360, false},
+};
+
+}  // namespace
+
+const std::vector<Channel>& Channels() { return ChannelTable; }
+
+const Channel* FindChannel(const QString& name)
+{
+    for (const Channel& c : ChannelTable)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+QString RunPortalLogin(Program& p, const QString& channel, const QString& user, const QString& password,
+                       const QString& server)
+{
+    const Channel* c = FindChannel(channel);
+    if (!c || !c->login)
+        throw LoginStepError("no login for this channel");
+    return c->login(p, user, password, server);
+}
+
+QString ServerLink(const QString& serverList, const QString& server)
+{
+    const qsizetype at = serverList.indexOf(server);
+    if (at < 0)
+        throw LoginStepError("the server is not on the portal's list");
+    const QString before = serverList.left(at);
+    const qsizetype block = before.lastIndexOf(QStringLiteral("<div"));
+    const QString ownBlock = block < 0 ? before : before.mid(block);
+    const qsizetype redirect = ownBlock.lastIndexOf(ScriptRedirect);
+    if (redirect < 0)
+        throw LoginStepError("the server's block has no link");
+    return TextAfterMarker(ownBlock.mid(redirect), ScriptRedirect, Quote);
+}
+
+void ChannelLogin(Program& p, quint8 role, qint16& nation)
+{
+    const RoleRecord& r = p.role(role);
+    const Channel* channel = FindChannel(r.GameCop);
+    if (!channel || !channel->login) {
+        p.GatewayUrl.clear();
+        WriteLog(p, role, (channel ? QStringLiteral("暂不支持此渠道登录：") : QStringLiteral("未知的登录渠道："))
+                              + r.GameCop);
+        return;
+    }
+    try {
+        const QString page = channel->login(p, r.GameUser, r.GamePwd, r.GameServer);
+        QString entryPage = page;
+        QString gameLink;
+        if (channel->endsOnServerList) {
+            entryPage = GetPage(p, ServerLink(page, r.GameServer));
+            gameLink = TextAfterMarker(entryPage, ScriptRedirect, Quote, 3);
+        } else {
+            gameLink = TextAfterMarker(page, ScriptRedirect, Quote);
+        }
+        p.Http->RefreshCookie();
+        // Provisional: game entry derives the gateway from the stored URL when the role has one.
+        p.GatewayUrl = TextAfterMarker(entryPage, QStringLiteral("base href=\""), QStringLiteral("\""))
+            + QStringLiteral("http.do");
+        QString startPage = GetPage(p, gameLink);
+        EnterGame(p, startPage, role, nation);
+    } catch (const std::exception&) {
+        p.GatewayUrl.clear();
+    }
+}
+
+QString RandomUuid(QRandomGenerator& rng)
+{
+    static const QString hex = QStringLiteral("0123456789ABCDEF");
+    QString id;
+    id.reserve(36);
+    for (int position = 1; position <= 36; ++position) {
+        if (position == 9 || position == 14 || position == 19 || position == 24)
+            id += u'-';
+        else if (position == 15)
+            id += u'4';
+        else if (position == 20)
+            id += hex.at(8 + rng.bounded(4));
+        else
+            id += hex.at(rng.bounded(16));
+    }
+    return id;
+}
+
+QString RandomUuid() { return RandomUuid(*QRandomGenerator::global()); }

@@ -1,0 +1,28 @@
+#include "session/LoginHttp.h"
+
+#include "net/WinInetHttp.h"
+#include "shell/Program.h"
+
+namespace {
+const QString Utf8 = QStringLiteral("UTF-8");
+}
+
+WinInetHttp& FreshHttpClient(Program& p)
+{
+    WinInetHttp& http = p.NewHttpClient();
+    http.SetTimeOut(p.HttpTimeOutMs);
+    return http;
+}
+
+QString GetPage(Program& p, const QString& url)
+{
+    // A handler running during the wait may replace the shared client; this request keeps its own.
+    const auto http = p.Http;
+    return http->GetHttp(url, QString(), true, Utf8);
+}
+
+QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects)
+{
+    const auto http = p.Http;
+    return http->GetHttp(url, body, followRedirects, Utf8);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+struct Program;
+class WinInetHttp;
+
+// How logins talk to the portals and the gateway: always through the shared client, in UTF-8.
+
+// Starts a login afresh: the shared client is replaced (no cookies, no referer). The new one
+// keeps the user's time-out setting rather than falling back to the class default.
+WinInetHttp& FreshHttpClient(Program& p);
+
+QString GetPage(Program& p, const QString& url);
+QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects = true);

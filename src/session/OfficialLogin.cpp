@@ -1,0 +1,27 @@
+// The official portal: its login page opens the portal session, the login form's answer is
+// the account's server list.
+#include "session/ChannelLogin.h"
+
+#include "net/UrlEncoding.h"
+#include "session/LoginHttp.h"
+#include "session/PortalSettings.h"
+
+#include <QRandomGenerator>
+
+namespace {
+// A click position on the login button, 10 .. 79 like the portal's own page sends.
+QString ClickCoordinate() { return QString::number(10 + QRandomGenerator::global()->bounded(70)); }
+}  // namespace
+
+QString LoginOfficial(Program& p, const QString& user, const QString& password)
+{
+    const QString portal = ReadPortalSettings(p).officialPortal;
+    FreshHttpClient(p);
+    GetPage(p, portal + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    // The blank before "&y=" is what the portal's page sends.
+    const QString body = QStringLiteral("username=") + EncodeQueryValue(user) + QStringLiteral("&password=")
+        + EncodeQueryValue(password) + QStringLiteral("&serverType=sanguoGameWay&eventID=2&channel=null&uuid=")
+        + RandomUuid() + QStringLiteral("&v=3.0.0&hpage=2&x=") + ClickCoordinate() + QStringLiteral(" &y=")
+        + ClickCoordinate();
+    return PostForm(p, portal + QStringLiteral("/game_gateway/http.do"), body);
+}

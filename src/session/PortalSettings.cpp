@@ -1,0 +1,27 @@
+#include "session/PortalSettings.h"
+
+#include "roles/Settings.h"
+
+namespace {
+QString BaseUrl(Program& p, const QString& key, const QString& fallback)
+{
+    QString url = ReadIniValue(p, UserInfoSection, key, fallback).trimmed();
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+}  // namespace
+
+PortalSettings DefaultPortalSettings()
+{
+    return {QStringLiteral("http://127.0.0.1:8480/official"), QStringLiteral("http://127.0.0.1:8480/360"),
+            QStringLiteral("http://127.0.0.1:8480/360"), QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab")};
+}
+
+PortalSettings ReadPortalSettings(Program& p)
+{
+    const PortalSettings d = DefaultPortalSettings();
+    return {BaseUrl(p, OfficialPortalKey, d.officialPortal), BaseUrl(p, QihooAuthKey, d.qihooAuth),
+            BaseUrl(p, QihooGatewayKey, d.qihooGateway),
+            ReadIniValue(p, UserInfoSection, QihooClientIdKey, d.qihooClientId).trimmed()};
+}
