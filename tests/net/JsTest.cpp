@@ -1,0 +1,152 @@
+#include "net/Js.h"
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+#include "shell/GameError.h"
+#include "support/TestProgram.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+const QJsonValue Empty(QJsonValue::Undefined);
+const QJsonValue Null(QJsonValue::Null);
+
+Js Loaded(const QString& json)
+{
+    Js js;
+    js.SetVar(Js::DefaultPrefix);
+    js.SetJs(json);
+    return js;
+}
+
+TEST(Js, NothingIsReadableUntilThePrefixIsSet)
+{
+    Js js;
+    EXPECT_EQ(js.GetJs(QStringLiteral("error"), QStringLiteral("{\"error\":0}")), Empty);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("list")), 0);
+    EXPECT_FALSE(js.IsLoaded());
+}
+
+TEST(Js, ProgramSlotsAreReadyAtStart)
+{
+    TestProgram tp;
+    for (Js& js : tp.p.JsSlots)
+        EXPECT_EQ(js.GetJs(QStringLiteral("a"), QStringLiteral("{\"a\":1}")), QJsonValue(1));
+}
+
+TEST(Js, UnusableAnswerReadsAsErrorNineHundredNinetyNine)
+{
+    Js js;
+    js.SetVar(Js::DefaultPrefix);
+    EXPECT_EQ(js.GetJs(QStringLiteral("error"), QString()), QJsonValue(999));
+    EXPECT_EQ(js.GetJs(QStringLiteral("error"), QStringLiteral("{\"error\":0}")), QJsonValue(0));
+    // No trimming: a leading blank, an array or an HTML page leaves nothing loaded.
+    for (const QString& text : {QStringLiteral(" {\"a\":1}"), QStringLiteral("[1]"), QStringLiteral("<html></html>")}) {
+        js.SetJs(QStringLiteral("{\"a\":2}"));
+        js.SetJs(text);
+        EXPECT_EQ(js.GetJs(QStringLiteral("a")), Null) << text.toStdString();
+        EXPECT_EQ(js.GetJs(QStringLiteral("error")), QJsonValue(999));
+        EXPECT_EQ(js.GetJsLength(QStringLiteral("a")), -1);
+        EXPECT_EQ(js.GetJsJoin(QStringLiteral("a")), QString());
+    }
+}
+
+TEST(Js, InvalidJsonThrowsAndLeavesNothingLoaded)
+{
+    Js js = Loaded(QStringLiteral("{\"a\":1}"));
+    EXPECT_THROW(js.SetJs(QStringLiteral("{a:1, alert(1)}")), ScriptError);
+    EXPECT_EQ(js.GetJs(QStringLiteral("a")), Null);   // the earlier answer is gone, not stale
+}
+
+TEST(Js, PathsFollowScriptSemantics)
+{
+    Js js = Loaded(QStringLiteral(
+        R"({"a":1,"s":"张三","n":null,"block":[[{"value":"成功"}],{"x":2}],"map":{"0":"zero","k-1":true},"big":12345678901})"));
+    const std::pair<const char*, QJsonValue> reads[] = {
+        {"a", QJsonValue(1)},
+        {"b", Empty},                        // absent last member
+        {"s.length", QJsonValue(2)},
+        {"s[1]", QJsonValue(QStringLiteral("三"))},
+        {"n", Null},
+        {"block.length", QJsonValue(2)},
+        {"block[0][0].value", QJsonValue(QStringLiteral("成功"))},
+        {"block[1].x", QJsonValue(2)},
+        {"block[5]", Empty},
+        {"block[0][0].value.length", QJsonValue(2)},
+        {"map[0]", QJsonValue(QStringLiteral("zero"))},
+        {"map[\"k-1\"]", QJsonValue(true)},
+        {"map['k-1']", QJsonValue(true)},
+        {"a.b", Empty},                      // member of a number
+        {"big", QJsonValue(12345678901.0)},
+    };
+    for (const auto& [path, expected] : reads)
+        EXPECT_EQ(js.GetJs(QString::fromUtf8(path)), expected) << path;
+
+    for (const char* bad : {"block[3][0].value", "b.c", "n.x", "", "a..b", "block[", "block[i]", "1a", "a b"})
+        EXPECT_THROW(js.GetJs(QString::fromUtf8(bad)), ScriptError) << bad;
+}
+
+TEST(Js, LengthAndJoin)
+{
+    Js js = Loaded(QStringLiteral(R"({"list":[1,2,3],"mixed":[1,"a",null,[2,3],true,{"o":1}],"text":"ab","o":{}})"));
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("list")), 3);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("text")), 2);
+    EXPECT_EQ(js.GetJsJoin(QStringLiteral("list"), QStringLiteral(";")), QStringLiteral("1,2,3"));
+    EXPECT_EQ(js.GetJsJoin(QStringLiteral("mixed")), QStringLiteral("1,a,,2,3,true,[object Object]"));
+    EXPECT_THROW(js.GetJsLength(QStringLiteral("missing")), ScriptError);
+    EXPECT_THROW(js.GetJsJoin(QStringLiteral("o")), ScriptError);
+}
+
+TEST(Js, WholeAnswerReads)
+{
+    Js js = Loaded(QString());
+    EXPECT_EQ(js.GetJsss(QStringLiteral("{\"a\":1}")).toObject().value(QStringLiteral("a")), QJsonValue(1));
+    EXPECT_EQ(js.GetJss(QStringLiteral("{\"a\":1}")), Empty);   // a quoted text is never an answer
+    EXPECT_EQ(js.GetJs(QStringLiteral("a")), Null);
+}
+
+TEST(Js, ValuesConvertAsCallersExpect)
+{
+    const std::pair<QJsonValue, const char*> texts[] = {
+        {QJsonValue(1), "1"}, {QJsonValue(-0.0), "0"}, {QJsonValue(1.5), "1.5"}, {QJsonValue(12345678901.0), "12345678901"},
+        {QJsonValue(true), "true"}, {Null, ""}, {Empty, ""}, {QJsonValue(QStringLiteral("x")), "x"},
+    };
+    for (const auto& [value, text] : texts)
+        EXPECT_EQ(JsText(value), QString::fromUtf8(text));
+    EXPECT_EQ(JsNumber(QJsonValue(QStringLiteral(" 12 "))), 12);
+    EXPECT_EQ(JsNumber(QJsonValue(QStringLiteral("x"))), 0);
+    EXPECT_EQ(JsNumber(Null), 0);
+    EXPECT_EQ(JsNumber(Empty), 0);
+}
+
+TEST(Js, Md5IsUpperCaseHexOfTheLowBytes)
+{
+    EXPECT_EQ(Js::GetMd5(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    EXPECT_EQ(Js::GetMd5(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+    EXPECT_EQ(Js::GetMd5(QStringLiteral("it's")), Js::GetMd5(QString::fromLatin1("it's")));   // a quote breaks nothing
+    EXPECT_EQ(Js::GetMd5(QString(QChar(0x4161))), Js::GetMd5(QStringLiteral("a")));          // 0x4161 counts as 0x61
+}
+
+TEST(Js, RefiningGain)
+{
+    EXPECT_EQ(Js::GetRlWl(0, 50, 100, 15), 0);
+    EXPECT_EQ(Js::GetRlWl(100, 50, 100, 15), 4);
+    EXPECT_EQ(Js::GetRlWl(500, 50, 100, 5), 6);   // up capped at 1, factor 0.48: pairs differ by 1, 1, 2, 2
+    EXPECT_TRUE(std::isnan(Js::GetRlWl(100, 50, 100, 0)));
+    EXPECT_TRUE(std::isnan(Js::GetRlWl(100, 50, 100, 121)));
+}
+
+TEST(Js, ClockAndRandom)
+{
+    ManualClock clock;
+    Js js(&clock);
+    EXPECT_EQ(js.getJsTime(), static_cast<double>(FromOleDate(clock.now()).toMSecsSinceEpoch()));
+    for (int i = 0; i < 100; ++i) {
+        const double r = Js::getJsMathrandom();
+        EXPECT_GE(r, 0);
+        EXPECT_LT(r, 1);
+    }
+}
+}
