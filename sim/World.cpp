@@ -294,48 +294,50 @@ World World::fromJson(const QJsonObject& json)
     World world(top.bigNumber("seed"));
     world.rng_.setState(top.bigNumber("rng"));
     world.clock_.setOffsetMs(qint64(top.bigNumber("clockOffsetMs")));
-    world.qihooClientId_ = top.text("qihooClientId");
-    world.nextPlayerId_ = top.number("nextPlayerId");
-
-    world.servers_.clear();
-    for (const QJsonValue& v : top.list("servers")) {
-        const QJsonObject o = v.toObject();
-        const Fields f{o, QStringLiteral("server")};
-        try {
+    const qint64 savedNextPlayerId = top.number("nextPlayerId");
+    qint64 highestPlayerId = 0;
+    // names go into pages and scripts: a hand-edited file gets the same checks as new input
+    try {
+        world.setQihooClientId(top.text("qihooClientId"));
+        world.servers_.clear();
+        for (const QJsonValue& v : top.list("servers")) {
+            const QJsonObject o = v.toObject();
+            const Fields f{o, QStringLiteral("server")};
             world.addServer(f.text("id"), f.text("name"));
-        } catch (const std::invalid_argument& e) {
-            throw std::runtime_error(e.what());
         }
+        for (const QJsonValue& v : top.list("accounts")) {
+            const QJsonObject o = v.toObject();
+            const Fields f{o, QStringLiteral("account")};
+            const auto portal = PortalFromName(f.text("portal"));
+            if (!portal) throw std::invalid_argument("account: unknown portal \"" + f.text("portal").toStdString() + "\"");
+            const Account account{*portal, f.text("user"), f.text("gameUser"), f.text("passwordHash"),
+                                  f.text("sessionPassword"), f.text("uuid")};
+            CheckName(account.user, "user name", 32);
+            CheckName(account.gameUser, "game account name", 40);
+            world.accounts_.push_back(account);
+        }
+        for (const QJsonValue& v : top.list("players")) {
+            const QJsonObject o = v.toObject();
+            const Fields f{o, QStringLiteral("player")};
+            Player& p = world.createPlayer(f.text("gameUser"), f.text("server"), f.text("name"), int(f.number("nation")));
+            bool numeric = false;
+            const qint64 id = f.text("id").toLongLong(&numeric);
+            if (!numeric) throw std::invalid_argument("player id \"" + f.text("id").toStdString() + "\" is not a number");
+            p.id = f.text("id");
+            highestPlayerId = std::max(highestPlayerId, id);
+            p.step = int(f.number("step"));
+            p.execution = f.number("execution");
+            p.shengwang = f.number("shengwang");
+            p.money = f.number("money");
+            p.food = f.number("food");
+            p.wood = f.number("wood");
+            p.ore = f.number("ore");
+            p.yuanbao = f.number("yuanbao");
+        }
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(std::string("world: ") + e.what());
     }
-    for (const QJsonValue& v : top.list("accounts")) {
-        const QJsonObject o = v.toObject();
-        const Fields f{o, QStringLiteral("account")};
-        const auto portal = PortalFromName(f.text("portal"));
-        if (!portal) throw std::runtime_error("account: unknown portal \"" + f.text("portal").toStdString() + "\"");
-        world.accounts_.push_back({*portal, f.text("user"), f.text("gameUser"), f.text("passwordHash"),
-                                   f.text("sessionPassword"), f.text("uuid")});
-    }
-    for (const QJsonValue& v : top.list("players")) {
-        const QJsonObject o = v.toObject();
-        const Fields f{o, QStringLiteral("player")};
-        Player p;
-        p.id = f.text("id");
-        p.gameUser = f.text("gameUser");
-        p.serverId = f.text("server");
-        p.name = f.text("name");
-        p.nation = int(f.number("nation"));
-        p.step = int(f.number("step"));
-        p.execution = f.number("execution");
-        p.shengwang = f.number("shengwang");
-        p.money = f.number("money");
-        p.food = f.number("food");
-        p.wood = f.number("wood");
-        p.ore = f.number("ore");
-        p.yuanbao = f.number("yuanbao");
-        if (!world.server(p.serverId))
-            throw std::runtime_error("player " + p.id.toStdString() + ": unknown server");
-        world.players_.push_back(p);
-    }
+    world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     return world;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -47,7 +48,7 @@ TEST(State, SavedWorldComesBackWhole_StoredLinksAndPasswordsStillWork)
     EXPECT_FALSE(saved.readAll().contains("demo-"));   // passwords are kept as digests only
 
     sim::World loaded = sim::World::load(path);
-    EXPECT_EQ(loaded.toJson(), before);
+    EXPECT_EQ(QJsonDocument(loaded.toJson()).toJson(), QJsonDocument(before).toJson());
     EXPECT_EQ(loaded.player("sun", "s3")->name, "孙明");
     EXPECT_NEAR(double(loaded.clock().offsetMs()), 3'600'000.0, 1.0);
     EXPECT_EQ(loaded.rng().next(), sim::World::fromJson(before).rng().next());   // draws go on where they stopped
@@ -72,7 +73,7 @@ TEST(State, UnreadableStateFilesAreRefusedWithTheirReason)
     } cases[] = {
         {"{not json", "not a world state file"},
         {R"({"format":99})", "unknown format"},
-        {R"({"format":1,"seed":"1","rng":"1","clockOffsetMs":"0","qihooClientId":"x","nextPlayerId":1,"servers":[],"accounts":[]})",
+        {R"({"format":1,"seed":"1","rng":"1","clockOffsetMs":"0","qihooClientId":"5a1c0de5ca1ab1e5eed5a1c0de5ca1ab","nextPlayerId":1,"servers":[],"accounts":[]})",
          "missing \"players\""},
     };
     for (const auto& c : cases) {
@@ -85,6 +86,21 @@ TEST(State, UnreadableStateFilesAreRefusedWithTheirReason)
         }
     }
     EXPECT_THROW(sim::World::load(dir.filePath("missing.json")), std::runtime_error);
+
+    // names end up in pages and scripts: an edited file gets the checks of new input
+    QJsonObject edited = DemoWorld().toJson();
+    QJsonArray players = edited.value("players").toArray();
+    QJsonObject first = players[0].toObject();
+    first.insert("name", "x';alert(1);'");
+    players[0] = first;
+    edited.insert("players", players);
+    WriteFile(path, QJsonDocument(edited).toJson());
+    try {
+        sim::World::load(path);
+        ADD_FAILURE() << "loaded a script in a name";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString(e.what()).contains("player name")) << e.what();
+    }
 }
 
 TEST(State, AccountsFileAddsAccountsAndCharactersOrNamesTheBadEntry)
@@ -129,8 +145,8 @@ TEST(State, AccountsFileAddsAccountsAndCharactersOrNamesTheBadEntry)
 TEST(State, SameSeedSameWorld)
 {
     const QJsonObject eleven = sim::MakeDemoWorld(11).toJson();
-    EXPECT_EQ(eleven, sim::MakeDemoWorld(11).toJson());
-    EXPECT_NE(eleven, sim::MakeDemoWorld(12).toJson());
+    EXPECT_EQ(QJsonDocument(eleven).toJson(), QJsonDocument(sim::MakeDemoWorld(11).toJson()).toJson());
+    EXPECT_NE(QJsonDocument(eleven).toJson(), QJsonDocument(sim::MakeDemoWorld(12).toJson()).toJson());
 }
 
 }  // namespace
