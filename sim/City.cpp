@@ -3,6 +3,7 @@
 #include "sim/World.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -209,15 +210,15 @@ void City::advance(qint64 now)
 
 int City::constructionSlots(qint64 now) const
 {
-    int slots = 2;
+    int queues = 2;
     for (const auto& [name, until] : effects)
         if (name.contains(QStringLiteral("鲁班")) && until > now)
-            slots = 4;
+            queues = 4;
     if (vipLevel == 4)
-        slots += 1;
+        queues += 1;
     else if (vipLevel == 5 || vipLevel == 6)
-        slots += 2;
-    return slots;
+        queues += 2;
+    return queues;
 }
 
 int City::constructionsRunning(qint64 now) const
@@ -364,7 +365,7 @@ qint64 NowMs(const World& world) { return world.clock().now().toMSecsSinceEpoch(
 
 QString ServerDay(qint64 nowMs)
 {
-    return QDateTime::fromMSecsSinceEpoch(nowMs, QTimeZone::UTC)
+    return QDateTime::fromMSecsSinceEpoch(nowMs, QTimeZone::utc())
         .addSecs(WorldClock::kServerUtcOffsetSeconds)
         .date()
         .toString(Qt::ISODate);
