@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
 #include <mutex>
 
 class EconomyWorld {
@@ -38,6 +39,9 @@ public:
         return f(c, *player_);
     }
 
+    // The simulated world's time, in milliseconds since 1970.
+    qint64 simNowMs() const { return sim::NowMs(world_); }
+
     TestProgram tp;
     Program& p;
     RoleRecord& role;
@@ -61,3 +65,7 @@ inline QByteArray Refused(const QString& message)
 {
     return R"({"error":1,"message":")" + message.toUtf8() + "\"}";
 }
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "[\"" << list.join(QStringLiteral("\", \"")).toStdString() << "\"]"; }
