@@ -35,7 +35,7 @@ int Draw(Rng& rng, int low, int high) { return low + static_cast<int>(rng.next()
 // A crop planted so that `ripeInMs` from now it is ripe (negative: ripe that long ago).
 Crop CropRipeIn(int tile, int cropId, qint64 now, qint64 ripeInMs)
 {
-    return Crop{tile, cropId, now + ripeInMs - CropMinutes(cropId) * kMinuteMs, false};
+    return Crop{tile, cropId, now + ripeInMs - CropMinutes(cropId) * kMinuteMs};
 }
 
 void LayOut(City& c, Rng& rng, qint64 now, const QString& playerId)
@@ -104,7 +104,6 @@ void TendNeighbourCrop(Crop& crop, qint64 now)
     if (now < harvestAt)
         return;
     crop.plantedAt = harvestAt + (now - harvestAt) / cycle * cycle;
-    crop.stolen = false;
 }
 
 // A neighbour's tree: ripe after eight hours of growing, shaken by its owner four hours later,

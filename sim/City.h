@@ -33,7 +33,6 @@ struct Crop {
     int tile = 0;
     int cropId = 0;        // 1..12: kind (ore, food, wood) x duration (30 min .. 12 h)
     qint64 plantedAt = 0;
-    bool stolen = false;   // the city's owner already took a share (neighbours' crops)
     qint64 ripeAt() const;
 };
 

@@ -25,12 +25,12 @@ std::vector<int> FarmLots(int level)
 
 bool Ripe(const Crop& crop, qint64 now) { return now >= crop.ripeAt(); }
 
-Json CropList(const std::vector<Crop>& crops, qint64 now, bool neighbour)
+Json CropList(const std::vector<Crop>& crops, qint64 now)
 {
     Json block = Json::array();
     for (const Crop& crop : crops) {
         const bool ripe = Ripe(crop, now);
-        const int state = !ripe ? 0 : (neighbour && crop.stolen ? 2 : 1);
+        const int state = ripe ? 1 : 0;
         block.append(Json::object({{"tileID", crop.tile},
                                    {"cropID", crop.cropId},
                                    {"time", ripe ? 0 : crop.ripeAt() - now},
@@ -74,7 +74,7 @@ Json Farm(CityCall& c)
                              {"execution", c.player.execution},
                              {"value", c.player.money},
                              {"expendLV", c.city.farmLevel},
-                             {"block", CropList(c.city.crops, c.now, false)},
+                             {"block", CropList(c.city.crops, c.now)},
                              {"yqs", TreeState(c.city.tree, c.now)}});
     }
     const Neighbour* n = Other(c);
@@ -82,7 +82,7 @@ Json Farm(CityCall& c)
         return Refusal(1, QStringLiteral("该玩家不存在"));
     return Json::object({{"error", 0},
                          {"name", n->name},
-                         {"block", CropList(n->crops, c.now, true)},
+                         {"block", CropList(n->crops, c.now)},
                          {"yqs", TreeState(n->tree, c.now)}});
 }
 
@@ -105,9 +105,10 @@ Json Harvest(CityCall& c)
     if (!n)
         return Refusal(1, QStringLiteral("该玩家不存在"));
     for (Crop& crop : n->crops) {
-        if (Ripe(crop, c.now) && !crop.stolen) {
-            crop.stolen = true;
+        if (Ripe(crop, c.now)) {
             haul.add(crop.cropId, CropYield(crop.cropId) * kStealPercent / 100);
+            // Robbed, the owner takes the rest at once and plants again.
+            crop.plantedAt = c.now;
         }
     }
     if (haul.empty())
@@ -128,7 +129,7 @@ Json Plant(CityCall& c)
     if (c.player.money < SeedCost(cropId))
         return Refusal(3, QStringLiteral("铜币不足"));
     c.player.money -= SeedCost(cropId);
-    c.city.crops.push_back({tile, cropId, c.now, false});
+    c.city.crops.push_back({tile, cropId, c.now});
     return Done(QStringLiteral("种植成功"));
 }
 
@@ -148,7 +149,7 @@ Json Relations(CityCall& c)
         if (n.relation != relation)
             continue;
         Json icons = Json::array();
-        if (std::any_of(n.crops.begin(), n.crops.end(), [&c](const Crop& crop) { return Ripe(crop, c.now) && !crop.stolen; }))
+        if (std::any_of(n.crops.begin(), n.crops.end(), [&c](const Crop& crop) { return Ripe(crop, c.now); }))
             icons.append("icon_steal");
         if (n.tree.state == 0)
             icons.append("icon_water");

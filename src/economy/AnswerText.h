@@ -13,8 +13,12 @@ inline QString TextAfter(const QString& text, const QString& marker, const QStri
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-// "…{"value":"100/200/50","…" → 100/200/50: what a harvest or a steal brought.
+// "…{"value":"100/200/50","…" → 100/200/50: what a harvest or a steal brought (the text
+// up to the next member, without the value's closing quote).
 inline QString HarvestValueText(const QString& answer)
 {
-    return TextAfter(answer, QStringLiteral("\"value\":\""), QStringLiteral(",\""));
+    QString text = TextAfter(answer, QStringLiteral("\"value\":\""), QStringLiteral(",\""));
+    if (text.endsWith(u'"'))
+        text.chop(1);
+    return text;
 }

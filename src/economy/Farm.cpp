@@ -7,6 +7,7 @@
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"
 #include "net/Js.h"
+#include "session/PlayerStatus.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Program.h"
@@ -98,11 +99,9 @@ void ReplantFarm(Program& p, quint8 role, const PlantingPlan& plan, std::vector<
 void TopUpActionPoints(Program& p, quint8 role)
 {
     RoleRecord& r = p.role(role);
-    const qsizetype semicolon = r.AutoExecution.indexOf(u';');
-    const int threshold = r.AutoExecution.left(semicolon < 0 ? r.AutoExecution.size() : semicolon).trimmed().toInt();
-    if (threshold <= r.execution)
+    if (ExecutionThreshold(r.AutoExecution) <= r.execution)
         return;
-    if (!UseFirstItemOf(p, role, semicolon < 0 ? QString() : r.AutoExecution.mid(semicolon + 1)))
+    if (!UseFirstItemOf(p, role, r.AutoExecution.section(u';', 1)))
         return;
     Js& js = p.JsSlots[0];
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=player&eventID=1")));
