@@ -36,10 +36,28 @@ std::shared_ptr<Economy> AddEconomyHandlers(Gateway& gateway)
     return economy;
 }
 
-void AddCityOverviewHandlers(Gateway& gateway, std::shared_ptr<Economy> economy)
+void AddCityOverviewHandlers(Gateway& gateway, std::shared_ptr<Economy> economy, GatewayHandler entry,
+                             GatewayHandler tutorial)
 {
-    AddCityHandler(gateway, economy, "build", 1, [](CityCall& c) { return CityAnswer(c.player, c.city, c.now); });
-    AddCityHandler(gateway, economy, "message", Gateway::kAnyEvent, [](CityCall& c) { return PendingMessages(c.city); });
+    // Handled before the player is looked up: an entry names an account, not a player yet.
+    auto city = [economy, entry](GatewayCall& c) -> Json {
+        if (c.req.has(QStringLiteral("userName")))
+            return entry ? entry(c) : Refusal(1, QStringLiteral("未知的请求：") + Gateway::kindOf(c.req));
+        Player* player = c.world.playerById(c.server.id, c.req.param(QStringLiteral("playerID")));
+        if (!player)
+            return Refusal(1, QStringLiteral("角色不存在，请重新登录"));
+        City& town = economy->city(c.world, *player);
+        const qint64 now = NowMs(c.world);
+        town.advance(now);
+        return CityAnswer(*player, town, now);
+    };
+    gateway.add(QStringLiteral("build"), 1, Gateway::Needs::Nothing, city);
+    auto messages = [economy, tutorial](GatewayCall& c) -> Json {
+        if (c.req.has(QStringLiteral("step")))
+            return tutorial ? tutorial(c) : Refusal(1, QStringLiteral("未知的请求：") + Gateway::kindOf(c.req));
+        return PendingMessages(economy->city(c.world, *c.player));
+    };
+    gateway.add(QStringLiteral("message"), Gateway::kAnyEvent, Gateway::Needs::Player, messages);
 }
 
 Json PendingMessages(City& city)

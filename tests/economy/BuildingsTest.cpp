@@ -1,6 +1,7 @@
 // The city on the wire: reading it, speed-ups, the online award and starting constructions.
 #include "EconomyWorld.h"
 
+#include "economy/Backpack.h"
 #include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
 
@@ -193,6 +194,38 @@ TEST(Buildings, BusyOrNothingEligible)
         EXPECT_EQ(w.log(), QStringList{"未找到需要建设的建筑，请检查设置是否正确！"});
         EXPECT_TRUE(w.bodies().isEmpty());
         EXPECT_NEAR(w.role.BuildDue, w.p.clock->now() + 30 * OneMinute, Tolerance);
+    }
+}
+
+TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
+{
+    {
+        EconomyWorld w;
+        w.city([](sim::City& c, sim::Player&) { c.give(QStringLiteral("鲁班手札"), 1); });
+        RefreshBackpackSummary(w.p, w.R);
+        w.clearRecords();
+        w.role.ConstructionCount = 3;
+        EXPECT_TRUE(CanBuildNow(w.p, w.R));
+        EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
+        EXPECT_TRUE(w.bodiesWith("shop&").isEmpty());
+        w.city([&](sim::City& c, sim::Player&) { EXPECT_EQ(c.constructionSlots(w.simNowMs()), 4); });
+    }
+    {
+        EconomyWorld w;
+        w.role.prestige = 110;
+        w.role.ConstructionCount = 3;
+        EXPECT_TRUE(CanBuildNow(w.p, w.R));
+        EXPECT_EQ(w.bodiesWith("shop&eventID=3"), QStringList{"serverType=shop&eventID=3&shopType=3&goodsIndex=0&num=1"});
+        EXPECT_TRUE(w.log().contains("自动购买[鲁班手札*1]：购买成功"));
+        EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
+    }
+    {
+        EconomyWorld w;   // too little prestige to buy one, none at hand: two slots
+        w.role.prestige = 109;
+        w.role.ConstructionCount = 2;
+        w.role.BuildDue = w.p.clock->now() + 1;
+        EXPECT_FALSE(CanBuildNow(w.p, w.R));
+        EXPECT_TRUE(w.bodies().isEmpty());
     }
 }
 

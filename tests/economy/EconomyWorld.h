@@ -41,6 +41,12 @@ public:
 
     // The simulated world's time, in milliseconds since 1970.
     qint64 simNowMs() const { return sim::NowMs(world_); }
+    // Moves the simulated world's time on.
+    void shiftSimClock(qint64 seconds)
+    {
+        std::lock_guard lock(mutex_);
+        world_.clock().shift(seconds);
+    }
 
     TestProgram tp;
     Program& p;
