@@ -30,8 +30,7 @@ bool AppendBytes(const QString& path, const QByteArray& bytes)
 
 QString DailyLogPath(const Program& p, double day)
 {
-    return QDir(p.dataDir()).filePath(QStringLiteral("Log") + FromOleDate(day).toString(QStringLiteral("yyyyMMdd"))
-                                      + QStringLiteral(".txt"));
+    return QDir(p.dataDir()).filePath(QStringLiteral("Log") + FormatDayStamp(day) + QStringLiteral(".txt"));
 }
 
 void WriteLog(Program& p, quint8 role, const QString& text)

@@ -11,11 +11,13 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStringList>
 #include <QUrl>
 
 #include <curl/curl.h>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 const char* const AcceptHeader =
@@ -56,15 +58,25 @@ QByteArray UrlBytes(const QString& url)
     return url.toLatin1();
 }
 
-// The first header of that name in a response head, or the empty text.
-QString HeaderValue(const QByteArray& head, const QByteArray& name)
+// The values of the headers of that name in a response head, in order. Header texts are
+// read byte for byte (Latin-1).
+QStringList HeaderValues(const QByteArray& head, const QByteArray& name)
 {
+    QStringList values;
     for (const QByteArray& line : head.split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(line.mid(colon + 1).trimmed());
+            values << QString::fromLatin1(line.mid(colon + 1).trimmed());
     }
-    return {};
+    return values;
+}
+
+QString HeaderValue(const QByteArray& head, const QByteArray& name) { return HeaderValues(head, name).value(0); }
+
+bool IsWebScheme(const QString& scheme)
+{
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 bool SameServer(const QUrl& a, const QUrl& b)
@@ -84,8 +96,11 @@ qint64 SecondBoundaries(double from, double to)
 }
 }
 
+// One request on an easy handle. The client keeps one idle handle for the next request,
+// which saves setting up a handle for every request.
 struct WinInetHttp::Transfer {
-    CURL* easy = curl_easy_init();
+    CURL*& spare;
+    CURL* easy;
     curl_slist* headers = nullptr;
     QByteArray body;
     QByteArray head;
@@ -93,12 +108,22 @@ struct WinInetHttp::Transfer {
     bool finished = false;
     CURLcode result = CURLE_OK;
 
-    Transfer() { curl_easy_setopt(easy, CURLOPT_PRIVATE, this); }
+    explicit Transfer(CURL*& spareHandle) : spare(spareHandle), easy(std::exchange(spareHandle, nullptr))
+    {
+        if (easy)
+            curl_easy_reset(easy);
+        else
+            easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    }
     ~Transfer()
     {
         detach();
-        curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+        if (spare)
+            curl_easy_cleanup(easy);
+        else
+            spare = easy;
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -144,13 +169,19 @@ struct WinInetHttp::Transfer {
     }
 };
 
+QString DecodeBody(const QByteArray& bytes, const QString& charset) { return DecodeByCharset(bytes, charset); }
+
 WinInetHttp::WinInetHttp(Program& p) : p_(p)
 {
     InitCurlOnce();
     multi_ = curl_multi_init();
 }
 
-WinInetHttp::~WinInetHttp() { curl_multi_cleanup(multi_); }
+WinInetHttp::~WinInetHttp()
+{
+    curl_easy_cleanup(spareEasy_);
+    curl_multi_cleanup(multi_);
+}
 
 void WinInetHttp::startTransfer(Transfer& t)
 {
@@ -245,13 +276,13 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
     // request; the cookie goes to the requested host only.
     const double start = p_.clock->now();
     const QByteArray body = EncodeNonAscii(postData).toLatin1();
-    const QUrl requested(url);
     QString hopUrl = url;
     bool post = !postData.isEmpty();
     bool sendCookie = true;
     std::unique_ptr<Transfer> t;
     for (int hop = 0;; ++hop) {
-        t = std::make_unique<Transfer>();
+        t.reset();   // hands its handle back for the next hop
+        t = std::make_unique<Transfer>(spareEasy_);
         prepare(*t, hopUrl, post ? &body : nullptr, sendCookie);
         t->attach(multi_);
         waitFor(*t, start);
@@ -264,11 +295,11 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         if (status < 300 || status > 308 || status == 304 || status == 305 || status == 306 || location.isEmpty())
             break;
         const QUrl next = QUrl(hopUrl).resolved(QUrl(location));
-        if (hop == MaxRedirects || !IsHttpUrl(next.scheme())) {
+        if (hop == MaxRedirects || !IsWebScheme(next.scheme())) {
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
-        sendCookie = SameServer(requested, next);
+        sendCookie = SameServer(QUrl(url), next);
         post = post && (status == 307 || status == 308);
         hopUrl = next.toString(QUrl::FullyEncoded);
     }
@@ -285,7 +316,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
-        result = DecodeByCharset(t->body, charset);
+        result = DecodeBody(t->body, charset);
         referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
         p_.TrafficChars += result.size() + lastHead_.size();
     }
@@ -304,7 +335,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     if (path.isEmpty())
         throw HttpError("not a file name in the program folder: " + fileName.toStdString());
 
-    Transfer t;
+    Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
     if (!cookie_.isEmpty())
         t.addHeader("Cookie: " + HeaderBytes(cookie_));
@@ -328,19 +359,13 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
 
 void WinInetHttp::RefreshCookie()
 {
-    cookie_.clear();
-    for (const QByteArray& line : lastHead_.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.left(colon).trimmed().compare("Set-Cookie", Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+    QStringList pairs;
+    for (const QString& value : HeaderValues(lastHead_, "Set-Cookie")) {
         const qsizetype semicolon = value.indexOf(QLatin1Char(';'));
-        if (value.startsWith(QLatin1String("JWS")) || semicolon < 0)
-            continue;
-        cookie_ += QStringLiteral("; ") + value.left(semicolon);
+        if (!value.startsWith(QLatin1String("JWS")) && semicolon >= 0)
+            pairs << value.left(semicolon);
     }
-    if (!cookie_.isEmpty())
-        cookie_.remove(0, 2);
+    cookie_ = pairs.join(QStringLiteral("; "));
 }
 
 double WinInetHttp::GetServerTime() const

@@ -6,12 +6,16 @@
 #include <stdexcept>
 
 struct Program;
+typedef void CURL;
 typedef void CURLM;
 
 // A failure of GetImage, the one request that reports failures to its caller.
 struct HttpError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Response bytes as text by the charset name a page or caller gives ("UTF-8", "gb2312", ...).
+QString DecodeBody(const QByteArray& bytes, const QString& charset);
 
 // The program's only way to the network. It sends a browser-like fixed header set, one cookie
 // text that callers refresh explicitly (libcurl's cookie engine stays off), a referer that
@@ -69,6 +73,7 @@ private:
 
     Program& p_;
     CURLM* multi_;
+    CURL* spareEasy_ = nullptr;
     int status_ = 0;
     QString cookie_;
     QString referer_;

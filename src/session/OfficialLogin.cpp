@@ -15,13 +15,13 @@ QString ClickCoordinate() { return QString::number(10 + QRandomGenerator::global
 
 QString LoginOfficial(Program& p, const QString& user, const QString& password)
 {
-    const QString portal = ReadPortalSettings(p).officialPortal;
+    const PortalSettings portal = ReadPortalSettings(p);
     FreshHttpClient(p);
-    GetPage(p, portal + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    GetPage(p, portal.officialPortal + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
     // The blank before "&y=" is what the portal's page sends.
     const QString body = QStringLiteral("username=") + EncodeQueryValue(user) + QStringLiteral("&password=")
         + EncodeQueryValue(password) + QStringLiteral("&serverType=sanguoGameWay&eventID=2&channel=null&uuid=")
         + RandomUuid() + QStringLiteral("&v=3.0.0&hpage=2&x=") + ClickCoordinate() + QStringLiteral(" &y=")
         + ClickCoordinate();
-    return PostForm(p, portal + QStringLiteral("/game_gateway/http.do"), body);
+    return PostForm(p, portal.officialGateway + QStringLiteral("/game_gateway/http.do"), body);
 }

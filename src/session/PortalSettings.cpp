@@ -14,14 +14,16 @@ QString BaseUrl(Program& p, const QString& key, const QString& fallback)
 
 PortalSettings DefaultPortalSettings()
 {
-    return {QStringLiteral("http://127.0.0.1:8480/official"), QStringLiteral("http://127.0.0.1:8480/360"),
-            QStringLiteral("http://127.0.0.1:8480/360"), QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab")};
+    const QString official = QStringLiteral("http://127.0.0.1:8480/official");
+    return {official, official, QStringLiteral("http://127.0.0.1:8480/360"), QStringLiteral("http://127.0.0.1:8480/360"),
+            QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab")};
 }
 
 PortalSettings ReadPortalSettings(Program& p)
 {
     const PortalSettings d = DefaultPortalSettings();
-    return {BaseUrl(p, OfficialPortalKey, d.officialPortal), BaseUrl(p, QihooAuthKey, d.qihooAuth),
+    const QString officialPortal = BaseUrl(p, OfficialPortalKey, d.officialPortal);
+    return {officialPortal, BaseUrl(p, OfficialGatewayKey, officialPortal), BaseUrl(p, QihooAuthKey, d.qihooAuth),
             BaseUrl(p, QihooGatewayKey, d.qihooGateway),
             ReadIniValue(p, UserInfoSection, QihooClientIdKey, d.qihooClientId).trimmed()};
 }

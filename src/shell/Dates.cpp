@@ -4,6 +4,20 @@
 
 namespace {
 const QDate Epoch(1899, 12, 30);
+
+// The calendar fields of a date, without building a local QDateTime: formatting needs no
+// time zone (and each local QDateTime makes the C library look at the zone file again).
+void SplitOleDate(double days, QDate& date, QTime& time)
+{
+    const double whole = std::floor(days);
+    qint64 ms = std::llround((days - whole) * MsPerDay);
+    date = Epoch.addDays(static_cast<qint64>(whole));
+    if (ms >= static_cast<qint64>(MsPerDay)) {
+        date = date.addDays(1);
+        ms -= static_cast<qint64>(MsPerDay);
+    }
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+}
 }
 
 double ToOleDate(const QDateTime& local)
@@ -16,31 +30,40 @@ double ToOleDate(const QDateTime& local)
 
 QDateTime FromOleDate(double days)
 {
-    const double whole = std::floor(days);
-    qint64 ms = std::llround((days - whole) * MsPerDay);
-    QDate date = Epoch.addDays(static_cast<qint64>(whole));
-    if (ms >= static_cast<qint64>(MsPerDay)) {
-        date = date.addDays(1);
-        ms -= static_cast<qint64>(MsPerDay);
-    }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    QDate date;
+    QTime time;
+    SplitOleDate(days, date, time);
+    return QDateTime(date, time);
 }
 
 QString FormatGeneralDate(double days)
 {
-    const QDateTime t = FromOleDate(days);
+    QDate date;
+    QTime time;
+    SplitOleDate(days, date, time);
     const bool noDate = std::floor(days) == 0;
-    const bool noTime = t.time().msecsSinceStartOfDay() / 1000 == 0;
+    const bool noTime = time.msecsSinceStartOfDay() / 1000 == 0;
     if (noDate && !noTime)
-        return t.toString(QStringLiteral("HH:mm:ss"));
+        return time.toString(QStringLiteral("HH:mm:ss"));
     if (noTime)
-        return t.toString(QStringLiteral("yyyy-MM-dd"));
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString FormatTimeOfDay(double days)
 {
-    return FromOleDate(days).toString(QStringLiteral("HH:mm:ss"));
+    QDate date;
+    QTime time;
+    SplitOleDate(days, date, time);
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString FormatDayStamp(double days)
+{
+    QDate date;
+    QTime time;
+    SplitOleDate(days, date, time);
+    return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
 bool ParseGeneralDate(const QString& text, double& days)

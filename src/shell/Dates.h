@@ -19,3 +19,4 @@ QString FormatGeneralDate(double days);
 bool ParseGeneralDate(const QString& text, double& days);
 
 QString FormatTimeOfDay(double days);   // HH:mm:ss
+QString FormatDayStamp(double days);    // yyyyMMdd
