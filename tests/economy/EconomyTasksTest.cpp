@@ -58,8 +58,9 @@ TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
     for (const EconomyTaskRow& row : EconomyTaskRows()) {
         SCOPED_TRACE(row.task);
         row.run(w.p, w.R);
-        if (row.task != 2)   // construction stays due while a slot is free
+        if (row.task != 2) {   // construction stays due while a slot is free
             EXPECT_GT(row.due(w.role), w.p.clock->now());
+        }
     }
 
     const QString log = w.log().join(u'\n');
