@@ -5,25 +5,30 @@
 #include "economy/Farm.h"
 #include "economy/Shop.h"
 
+#include "shell/Host.h"
 #include "shell/Program.h"
 
 namespace {
 
 template <void (*Op)(Program&, quint8)>
-bool Always(Program& p, quint8 role)
+bool Run(Program& p, quint8 role)
 {
     Op(p, role);
-    return true;
+    return false;
 }
 
 template <void (*Op)(Program&, quint8, int), int Relation>
-bool WithRelation(Program& p, quint8 role)
+bool RunFor(Program& p, quint8 role)
 {
     Op(p, role, Relation);
-    return true;
+    return false;
 }
 
-bool Visit(Program& p, quint8 role) { return VisitFriendCities(p, role); }
+bool Visit(Program& p, quint8 role)
+{
+    VisitFriendCities(p, role);
+    return false;
+}
 
 constexpr int Friends = 1;
 constexpr int Enemies = 2;
@@ -36,22 +41,26 @@ bool RunConstructionTask(Program& p, quint8 role)
     if (!CanBuildNow(p, role))
         return false;
     BuildNext(p, role, 1);
+    if (!p.role(role).TaskList.endsWith(QStringLiteral("V1")))
+        return false;
+    p.host->setRoleTicked(role, false);
+    p.RoleTicked[role] = false;
     return true;
 }
 
 std::vector<EconomyTaskRow> EconomyTaskRows()
 {
     return {
-        {0, 5, [](RoleRecord& r) -> double& { return r.FarmDue; }, Always<HarvestAndPlantFarm>},
-        {1, 6, [](RoleRecord& r) -> double& { return r.TreeDue; }, Always<TendOwnMoneyTree>},
-        {2, 7, [](RoleRecord& r) -> double& { return r.BuildDue; }, RunConstructionTask},
-        {5, 10, [](RoleRecord& r) -> double& { return r.VisitDue; }, Visit},
-        {7, 11, [](RoleRecord& r) -> double& { return r.enemies.NextStealAt; }, WithRelation<StealResources, Enemies>},
-        {8, 12, [](RoleRecord& r) -> double& { return r.friends.NextTreeAt; }, WithRelation<TendOthersMoneyTrees, Friends>},
-        {9, 13, [](RoleRecord& r) -> double& { return r.enemies.NextTreeAt; }, WithRelation<TendOthersMoneyTrees, Enemies>},
-        {15, 17, [](RoleRecord& r) -> double& { return r.WallDue; }, Always<RefillWallDefence>},
-        {17, 19, [](RoleRecord& r) -> double& { return r.BlackMarketDue; }, Always<BuyFromBlackMarket>},
-        {19, 21, [](RoleRecord& r) -> double& { return r.OfferingDue; }, Always<MakeOfferings>},
+        {5, 0, [](const RoleRecord& r) { return r.FarmDue; }, Run<HarvestAndPlantFarm>},
+        {6, 1, [](const RoleRecord& r) { return r.TreeDue; }, Run<TendOwnMoneyTree>},
+        {7, 2, [](const RoleRecord& r) { return r.BuildDue; }, RunConstructionTask},
+        {10, 5, [](const RoleRecord& r) { return r.VisitDue; }, Visit},
+        {11, 7, [](const RoleRecord& r) { return r.enemies.NextStealAt; }, RunFor<StealResources, Enemies>},
+        {12, 8, [](const RoleRecord& r) { return r.friends.NextTreeAt; }, RunFor<TendOthersMoneyTrees, Friends>},
+        {13, 9, [](const RoleRecord& r) { return r.enemies.NextTreeAt; }, RunFor<TendOthersMoneyTrees, Enemies>},
+        {17, 15, [](const RoleRecord& r) { return r.WallDue; }, Run<RefillWallDefence>},
+        {19, 17, [](const RoleRecord& r) { return r.BlackMarketDue; }, Run<BuyFromBlackMarket>},
+        {21, 19, [](const RoleRecord& r) { return r.OfferingDue; }, Run<MakeOfferings>},
     };
 }
 

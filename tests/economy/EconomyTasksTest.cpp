@@ -14,20 +14,39 @@ namespace {
 TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
 {
     const std::vector<EconomyTaskRow> rows = EconomyTaskRows();
-    const quint8 tasks[] = {0, 1, 2, 5, 7, 8, 9, 15, 17, 19};
-    const quint8 orders[] = {5, 6, 7, 10, 11, 12, 13, 17, 19, 21};
+    const int tasks[] = {0, 1, 2, 5, 7, 8, 9, 15, 17, 19};
+    const int orders[] = {5, 6, 7, 10, 11, 12, 13, 17, 19, 21};
     ASSERT_EQ(rows.size(), std::size(tasks));
     RoleRecord r;
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].task, tasks[i]);
         EXPECT_EQ(rows[i].order, orders[i]);
     }
-    EXPECT_EQ(&rows[0].due(r), &r.FarmDue);
-    EXPECT_EQ(&rows[2].due(r), &r.BuildDue);
-    EXPECT_EQ(&rows[4].due(r), &r.enemies.NextStealAt);
-    EXPECT_EQ(&rows[5].due(r), &r.friends.NextTreeAt);
-    EXPECT_EQ(&rows[6].due(r), &r.enemies.NextTreeAt);
-    EXPECT_EQ(&rows[9].due(r), &r.OfferingDue);
+    double* fields[] = {&r.FarmDue, &r.TreeDue, &r.BuildDue, &r.VisitDue, &r.enemies.NextStealAt, &r.friends.NextTreeAt,
+                        &r.enemies.NextTreeAt, &r.WallDue, &r.BlackMarketDue, &r.OfferingDue};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        *fields[i] = 100.0 + static_cast<double>(i);
+        EXPECT_EQ(rows[i].due(r), 100.0 + static_cast<double>(i)) << rows[i].task;
+    }
+}
+
+TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
+{
+    EconomyWorld w;
+    w.p.RoleTicked[w.R] = true;
+    w.role.TaskList = QStringLiteral("001V1");
+    EXPECT_TRUE(RunConstructionTask(w.p, w.R));
+    EXPECT_FALSE(w.p.RoleTicked[w.R]);
+    EXPECT_EQ(w.bodiesWith("build&eventID=7").size(), 2);
+
+    EconomyWorld busy;   // nothing could be started: the role stays
+    busy.p.RoleTicked[busy.R] = true;
+    busy.role.TaskList = QStringLiteral("001V1");
+    busy.role.BuildDue = busy.p.clock->now() + 1;
+    const qint64 inAnHour = busy.simNowMs() + sim::kHourMs;
+    busy.city([inAnHour](sim::City& c, sim::Player&) { c.buildings[2].busyUntil = c.buildings[3].busyUntil = inAnHour; });
+    EXPECT_FALSE(RunConstructionTask(busy.p, busy.R));
+    EXPECT_TRUE(busy.p.RoleTicked[busy.R]);
 }
 
 TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
@@ -57,7 +76,7 @@ TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
 
     for (const EconomyTaskRow& row : EconomyTaskRows()) {
         SCOPED_TRACE(row.task);
-        row.run(w.p, w.R);
+        EXPECT_FALSE(row.run(w.p, w.R));
         if (row.task != 2) {   // construction stays due while a slot is free
             EXPECT_GT(row.due(w.role), w.p.clock->now());
         }
