@@ -5,11 +5,10 @@
 // laid out at its first request and then only moves with time and with the player's requests.
 #include "sim/Rng.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <map>
-#include <memory>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -138,6 +137,11 @@ class Economy {
 public:
     City& city(World& world, const Player& player);
     City* find(const QString& serverId, const QString& playerId);
+
+    // The cities as a state file keeps them; fromJson throws std::runtime_error on a member
+    // of the wrong kind.
+    QJsonObject toJson() const;
+    static Economy fromJson(const QJsonObject& json);
 
 private:
     std::map<QString, City> cities_;

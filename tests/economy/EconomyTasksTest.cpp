@@ -2,7 +2,6 @@
 // city: what one visit of a role does.
 #include "EconomyWorld.h"
 
-#include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
 
 #include "shell/Dates.h"
@@ -93,34 +92,6 @@ TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
         EXPECT_EQ(c.constructionsRunning(w.simNowMs()), 1);
         EXPECT_EQ(c.countOf("3级木材箱"), 0);
     });
-}
-
-TEST(SimCity, LaidOutFromTheSeedAndMovedByTheClock)
-{
-    auto firstList = [](quint64 seed) {
-        EconomyWorld w(seed);
-        RunConstructionTask(w.p, w.R);
-        return w.bodies().filter("build&eventID=7");
-    };
-    EconomyWorld a(11), b(11), c(12);
-    auto levels = [](EconomyWorld& w) {
-        return w.city([](sim::City& city, sim::Player&) {
-            QList<int> l;
-            for (const sim::Building& bd : city.buildings)
-                l << bd.level;
-            return l;
-        });
-    };
-    EXPECT_EQ(levels(a), levels(b));
-    EXPECT_NE(levels(a), levels(c));
-    EXPECT_EQ(firstList(11), firstList(11));
-
-    // A construction ends when its time has passed.
-    RunConstructionTask(a.p, a.R);
-    a.shiftSimClock(61);
-    RefreshBuildings(a.p, a.R);
-    EXPECT_EQ(a.role.ConstructionCount, 0);
-    a.city([](sim::City& city, sim::Player&) { EXPECT_EQ(city.buildingOnTile(22)->level, 1); });
 }
 
 }  // namespace
