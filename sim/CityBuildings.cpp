@@ -1,7 +1,6 @@
 // Buildings: the city list, constructions and their speed-ups, the office's details, the
 // construction effects and the online award.
 #include "sim/CityCall.h"
-#include "sim/EconomyHandlers.h"
 #include "sim/World.h"
 
 namespace sim {
@@ -144,15 +143,15 @@ Json CityAnswer(const Player& p, City& city, qint64 now)
                          {"block", block}});
 }
 
-void AddBuildHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy)
+void AddBuildHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
-    AddCityHandler(gateway, economy, "build", 6, OfficeDetails);
-    AddCityHandler(gateway, economy, "build", 7, Construct);
-    AddCityHandler(gateway, economy, "build", 8, Upgrade);
-    AddCityHandler(gateway, economy, "build", 9, SpeedUp);
-    AddCityHandler(gateway, economy, "build", 13, SpeedUpOffer);
-    AddCityHandler(gateway, economy, "build", 14, Effects);
-    AddCityHandler(gateway, economy, "player", 6, OnlineAward);
+    AddCityHandler(gateway, economyOf, "build", 6, OfficeDetails);
+    AddCityHandler(gateway, economyOf, "build", 7, Construct);
+    AddCityHandler(gateway, economyOf, "build", 8, Upgrade);
+    AddCityHandler(gateway, economyOf, "build", 9, SpeedUp);
+    AddCityHandler(gateway, economyOf, "build", 13, SpeedUpOffer);
+    AddCityHandler(gateway, economyOf, "build", 14, Effects);
+    AddCityHandler(gateway, economyOf, "player", 6, OnlineAward);
 }
 
 }  // namespace sim

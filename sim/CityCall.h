@@ -2,9 +2,8 @@
 // How the economy's handlers are written: a plain function of the player's city, moved to the
 // world's time before the request is answered.
 #include "sim/City.h"
+#include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
-
-#include <memory>
 
 namespace sim {
 
@@ -21,15 +20,15 @@ struct CityCall {
 
 using CityHandler = Json (*)(CityCall&);
 
-void AddCityHandler(Gateway& gateway, const std::shared_ptr<Economy>& economy, const char* serverType, int eventId,
+void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* serverType, int eventId,
                     CityHandler handler);
 
 // The game's plain success answer with a message.
 Json Done(const QString& message);
 
-void AddBuildHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
-void AddFarmHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
-void AddItemHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
-void AddMarketHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy);
+void AddBuildHandlers(Gateway& gateway, const EconomyOf& economyOf);
+void AddFarmHandlers(Gateway& gateway, const EconomyOf& economyOf);
+void AddItemHandlers(Gateway& gateway, const EconomyOf& economyOf);
+void AddMarketHandlers(Gateway& gateway, const EconomyOf& economyOf);
 
 }  // namespace sim

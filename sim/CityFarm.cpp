@@ -250,18 +250,18 @@ Json ClaimVisitReward(CityCall& c)
 
 }  // namespace
 
-void AddFarmHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy)
+void AddFarmHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
-    AddCityHandler(gateway, economy, "farm", 1, Farm);
-    AddCityHandler(gateway, economy, "farm", 3, Plant);
-    AddCityHandler(gateway, economy, "farm", 6, Remove);
-    AddCityHandler(gateway, economy, "farm", 8, Harvest);
-    AddCityHandler(gateway, economy, "farm", 13, Relations);
-    AddCityHandler(gateway, economy, "farm", 17, Water);
-    AddCityHandler(gateway, economy, "farm", 18, Shake);
-    AddCityHandler(gateway, economy, "hufang", 1, Visit);
-    AddCityHandler(gateway, economy, "hufang", 3, VisitRewards);
-    AddCityHandler(gateway, economy, "hufang", 5, ClaimVisitReward);
+    AddCityHandler(gateway, economyOf, "farm", 1, Farm);
+    AddCityHandler(gateway, economyOf, "farm", 3, Plant);
+    AddCityHandler(gateway, economyOf, "farm", 6, Remove);
+    AddCityHandler(gateway, economyOf, "farm", 8, Harvest);
+    AddCityHandler(gateway, economyOf, "farm", 13, Relations);
+    AddCityHandler(gateway, economyOf, "farm", 17, Water);
+    AddCityHandler(gateway, economyOf, "farm", 18, Shake);
+    AddCityHandler(gateway, economyOf, "hufang", 1, Visit);
+    AddCityHandler(gateway, economyOf, "hufang", 3, VisitRewards);
+    AddCityHandler(gateway, economyOf, "hufang", 5, ClaimVisitReward);
 }
 
 }  // namespace sim

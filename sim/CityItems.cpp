@@ -1,9 +1,10 @@
 // The backpack: listing, using and discarding items, buying cells, and the game shop.
 #include "sim/CityCall.h"
-#include "sim/EconomyHandlers.h"
 #include "sim/World.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace sim {
 
@@ -176,15 +177,15 @@ Json Buy(CityCall& c)
 
 }  // namespace
 
-void AddItemHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy)
+void AddItemHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
-    AddCityHandler(gateway, economy, "beibao", 1, Backpack);
-    AddCityHandler(gateway, economy, "beibao", 3, Use);
-    AddCityHandler(gateway, economy, "beibao", 5, Discard);
-    AddCityHandler(gateway, economy, "useArticle", 2, BuyCells);
-    AddCityHandler(gateway, economy, "player", 5, [](CityCall&) { return Json::object({{"error", 0}}); });
-    AddCityHandler(gateway, economy, "shop", 1, Shop);
-    AddCityHandler(gateway, economy, "shop", 3, Buy);
+    AddCityHandler(gateway, economyOf, "beibao", 1, Backpack);
+    AddCityHandler(gateway, economyOf, "beibao", 3, Use);
+    AddCityHandler(gateway, economyOf, "beibao", 5, Discard);
+    AddCityHandler(gateway, economyOf, "useArticle", 2, BuyCells);
+    AddCityHandler(gateway, economyOf, "player", 5, [](CityCall&) { return Json::object({{"error", 0}}); });
+    AddCityHandler(gateway, economyOf, "shop", 1, Shop);
+    AddCityHandler(gateway, economyOf, "shop", 3, Buy);
 }
 
 }  // namespace sim

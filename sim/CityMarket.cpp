@@ -126,15 +126,15 @@ Json OrderDefences(CityCall& c)
 
 }  // namespace
 
-void AddMarketHandlers(Gateway& gateway, const std::shared_ptr<Economy>& economy)
+void AddMarketHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
-    AddCityHandler(gateway, economy, "heishi", 1, Market);
-    AddCityHandler(gateway, economy, "heishi", 2, BuyMarketGood);
-    AddCityHandler(gateway, economy, "guanfu", 1, Offerings);
-    AddCityHandler(gateway, economy, "guanfu", 3, OfferingChoices);
-    AddCityHandler(gateway, economy, "guanfu", 4, Offer);
-    AddCityHandler(gateway, economy, "chengqiang", 1, Wall);
-    AddCityHandler(gateway, economy, "chengqiang", 2, OrderDefences);
+    AddCityHandler(gateway, economyOf, "heishi", 1, Market);
+    AddCityHandler(gateway, economyOf, "heishi", 2, BuyMarketGood);
+    AddCityHandler(gateway, economyOf, "guanfu", 1, Offerings);
+    AddCityHandler(gateway, economyOf, "guanfu", 3, OfferingChoices);
+    AddCityHandler(gateway, economyOf, "guanfu", 4, Offer);
+    AddCityHandler(gateway, economyOf, "chengqiang", 1, Wall);
+    AddCityHandler(gateway, economyOf, "chengqiang", 2, OrderDefences);
 }
 
 }  // namespace sim

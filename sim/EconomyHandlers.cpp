@@ -11,12 +11,12 @@ qint64 CityCall::number(const char* key, qint64 fallback) const
     return ok ? value : fallback;
 }
 
-void AddCityHandler(Gateway& gateway, const std::shared_ptr<Economy>& economy, const char* serverType, int eventId,
+void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* serverType, int eventId,
                     CityHandler handler)
 {
     gateway.add(QString::fromLatin1(serverType), eventId, Gateway::Needs::Player,
-                [economy, handler](GatewayCall& c) {
-                    City& city = economy->city(c.world, *c.player);
+                [economyOf, handler](GatewayCall& c) {
+                    City& city = economyOf(c.world).city(c.world, *c.player);
                     const qint64 now = NowMs(c.world);
                     city.advance(now);
                     CityCall call{c, *c.player, city, now};
@@ -26,36 +26,36 @@ void AddCityHandler(Gateway& gateway, const std::shared_ptr<Economy>& economy, c
 
 Json Done(const QString& message) { return Json::object({{"error", 0}, {"message", message}}); }
 
-std::shared_ptr<Economy> AddEconomyHandlers(Gateway& gateway)
+void AddEconomyHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
-    auto economy = std::make_shared<Economy>();
-    AddBuildHandlers(gateway, economy);
-    AddFarmHandlers(gateway, economy);
-    AddItemHandlers(gateway, economy);
-    AddMarketHandlers(gateway, economy);
-    return economy;
+    AddBuildHandlers(gateway, economyOf);
+    AddFarmHandlers(gateway, economyOf);
+    AddItemHandlers(gateway, economyOf);
+    AddMarketHandlers(gateway, economyOf);
 }
 
-void AddCityOverviewHandlers(Gateway& gateway, std::shared_ptr<Economy> economy, GatewayHandler entry,
+void AddCityOverviewHandlers(Gateway& gateway, const EconomyOf& economyOf, GatewayHandler entry,
                              GatewayHandler tutorial)
 {
     // Handled before the player is looked up: an entry names an account, not a player yet.
-    auto city = [economy, entry](GatewayCall& c) -> Json {
+    auto city = [economyOf, entry](GatewayCall& c) -> Json {
         if (c.req.has(QStringLiteral("userName")))
             return entry ? entry(c) : Refusal(1, QStringLiteral("未知的请求：") + Gateway::kindOf(c.req));
         Player* player = c.world.playerById(c.server.id, c.req.param(QStringLiteral("playerID")));
         if (!player)
             return Refusal(1, QStringLiteral("角色不存在，请重新登录"));
-        City& town = economy->city(c.world, *player);
+        City& town = economyOf(c.world).city(c.world, *player);
         const qint64 now = NowMs(c.world);
         town.advance(now);
         return CityAnswer(*player, town, now);
     };
     gateway.add(QStringLiteral("build"), 1, Gateway::Needs::Nothing, city);
-    auto messages = [economy, tutorial](GatewayCall& c) -> Json {
+    auto messages = [economyOf, tutorial](GatewayCall& c) -> Json {
         if (c.req.has(QStringLiteral("step")))
             return tutorial ? tutorial(c) : Refusal(1, QStringLiteral("未知的请求：") + Gateway::kindOf(c.req));
-        return PendingMessages(economy->city(c.world, *c.player));
+        City& town = economyOf(c.world).city(c.world, *c.player);
+        town.advance(NowMs(c.world));
+        return PendingMessages(town);
     };
     gateway.add(QStringLiteral("message"), Gateway::kAnyEvent, Gateway::Needs::Player, messages);
 }

@@ -14,8 +14,9 @@ EconomyWorld::EconomyWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(s
 {
     player_ = &world_.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
     sim::AddPlayerHandlers(gateway_);
-    economy_ = sim::AddEconomyHandlers(gateway_);
-    sim::AddCityOverviewHandlers(gateway_, economy_);
+    const sim::EconomyOf economyOf = [this](sim::World&) -> sim::Economy& { return economy_; };
+    sim::AddEconomyHandlers(gateway_, economyOf);
+    sim::AddCityOverviewHandlers(gateway_, economyOf);
 
     const QString baseUrl = server_.url(QString());
     server_.addRule([this, baseUrl](const RecordedRequest& rq) -> std::optional<Reply> {

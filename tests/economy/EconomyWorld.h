@@ -11,7 +11,6 @@
 
 #include <QStringList>
 
-#include <memory>
 #include <ostream>
 #include <mutex>
 
@@ -34,7 +33,7 @@ public:
     decltype(auto) city(F&& f)
     {
         std::lock_guard lock(mutex_);
-        sim::City& c = economy_->city(world_, *player_);
+        sim::City& c = economy_.city(world_, *player_);
         c.advance(sim::NowMs(world_));
         return f(c, *player_);
     }
@@ -57,7 +56,7 @@ private:
     std::mutex mutex_;
     sim::World world_;
     sim::Gateway gateway_;
-    std::shared_ptr<sim::Economy> economy_;
+    sim::Economy economy_;
     sim::Player* player_ = nullptr;
     RecordingServer server_;   // last: stops before the world it answers from goes away
 };
