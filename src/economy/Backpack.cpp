@@ -169,6 +169,8 @@ bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
 {
     RefreshBackpack(p, role);
     const RoleRecord& r = p.role(role);
+    // An item the game refuses does not end the search: a construction-queue fragment that
+    // cannot be used yet must not hide the whole item (which would be bought again and again).
     for (const QString& wanted : list.split(u',')) {
         if (wanted.isEmpty())
             continue;
@@ -179,7 +181,9 @@ bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
             const bool ok = UseItem(p, role, item.name, item.id, item.cell, item.category - 1);
             SendGameRequest(p, QStringLiteral("serverType=player&eventID=5&daojuType=2"));
             RefreshBackpack(p, role);
-            return ok;
+            if (ok)
+                return true;
+            break;
         }
     }
     return false;

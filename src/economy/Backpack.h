@@ -23,5 +23,6 @@ bool DiscardItem(Program& p, quint8 role, const QString& name, const QString& id
 void AutoUseItems(Program& p, quint8 role);
 // Throws away what `AutoDiuList` names, except equipment of good quality.
 void AutoDiscardItems(Program& p, quint8 role);
-// Uses one unit of the first item of the comma list that the backpack holds.
+// Uses one unit of the first item of the comma list that the backpack holds and the game
+// accepts.
 bool UseFirstItemOf(Program& p, quint8 role, const QString& list);

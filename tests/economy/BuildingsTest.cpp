@@ -220,6 +220,19 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
         EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
     }
     {
+        EconomyWorld w;   // fragments the game refuses do not hide the whole item
+        w.role.prestige = 110;
+        w.city([](sim::City& c, sim::Player&) {
+            c.give(QStringLiteral("鲁班手札残篇"), 3);
+            c.give(QStringLiteral("鲁班手札"), 1);
+        });
+        RefreshBackpackSummary(w.p, w.R);
+        EXPECT_TRUE(CanBuildNow(w.p, w.R));
+        EXPECT_TRUE(w.log().contains("鲁班手札残篇：该物品不能直接使用"));
+        EXPECT_TRUE(w.bodiesWith("shop&").isEmpty());
+        EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
+    }
+    {
         EconomyWorld w;   // too little prestige to buy one, none at hand: two slots
         w.role.prestige = 109;
         w.role.ConstructionCount = 2;
