@@ -1,0 +1,233 @@
+// The economy in the world's state file: every city with its buildings, farm, neighbours,
+// backpack and goods, so a restarted world goes on where it stopped.
+#include "sim/City.h"
+
+#include <QJsonArray>
+
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+// Reads members of one object, failing with its name when a member has the wrong kind.
+struct Reader {
+    const QJsonObject& o;
+    const char* what;
+
+    QJsonValue member(const char* key) const { return o.value(QLatin1String(key)); }
+    void fail(const char* key, const char* kind) const
+    {
+        throw std::runtime_error(std::string(what) + ": \"" + key + "\" is not " + kind);
+    }
+    qint64 number(const char* key) const
+    {
+        const QJsonValue v = member(key);
+        if (v.isUndefined())
+            return 0;
+        if (!v.isDouble())
+            fail(key, "a number");
+        return static_cast<qint64>(v.toDouble());
+    }
+    QString text(const char* key) const
+    {
+        const QJsonValue v = member(key);
+        if (!v.isUndefined() && !v.isString())
+            fail(key, "a text");
+        return v.toString();
+    }
+    QJsonArray list(const char* key) const
+    {
+        const QJsonValue v = member(key);
+        if (!v.isUndefined() && !v.isArray())
+            fail(key, "a list");
+        return v.toArray();
+    }
+    QJsonObject object(const char* key) const
+    {
+        const QJsonValue v = member(key);
+        if (!v.isUndefined() && !v.isObject())
+            fail(key, "an object");
+        return v.toObject();
+    }
+};
+
+template <class T, class F>
+QJsonArray Each(const std::vector<T>& items, F toJson)
+{
+    QJsonArray out;
+    for (const T& item : items)
+        out.append(toJson(item));
+    return out;
+}
+
+template <class F>
+void ForEach(const QJsonArray& list, const char* what, F read)
+{
+    for (const QJsonValue& v : list) {
+        if (!v.isObject())
+            throw std::runtime_error(std::string(what) + ": an entry is not an object");
+        const QJsonObject o = v.toObject();
+        read(Reader{o, what});
+    }
+}
+
+QJsonObject CropJson(const Crop& c)
+{
+    return {{"tile", c.tile}, {"cropId", c.cropId}, {"plantedAt", double(c.plantedAt)}};
+}
+
+std::vector<Crop> ReadCrops(const QJsonArray& list)
+{
+    std::vector<Crop> crops;
+    ForEach(list, "crop", [&](const Reader& r) {
+        crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt")});
+    });
+    return crops;
+}
+
+QJsonObject TreeJson(const MoneyTree& t)
+{
+    return {{"state", t.state}, {"since", double(t.since)}, {"readyAt", double(t.readyAt)}, {"shakenByOwner", t.shakenByOwner}};
+}
+
+MoneyTree ReadTree(const QJsonObject& o)
+{
+    const Reader r{o, "tree"};
+    return {int(r.number("state")), r.number("since"), r.number("readyAt"), r.member("shakenByOwner").toBool()};
+}
+
+QJsonArray TextList(const auto& texts)
+{
+    QJsonArray out;
+    for (const QString& t : texts)
+        out.append(t);
+    return out;
+}
+
+QJsonObject CityJson(const City& c)
+{
+    QJsonObject effects;
+    for (const auto& [name, until] : c.effects)
+        effects.insert(name, double(until));
+    QJsonArray tiers;
+    for (int t : c.visitTiersClaimed)
+        tiers.append(t);
+    QJsonArray defences;
+    for (int d : c.defences)
+        defences.append(d);
+    return {
+        {"seed", QString::number(c.seed)},
+        {"buildings", Each(c.buildings, [](const Building& b) {
+             return QJsonObject{{"kind", b.kind}, {"tile", b.tile}, {"level", b.level}, {"busyUntil", double(b.busyUntil)}};
+         })},
+        {"vipLevel", c.vipLevel},
+        {"effects", effects},
+        {"awardsToday", c.awardsToday},
+        {"awardDay", c.awardDay},
+        {"nextAwardAt", double(c.nextAwardAt)},
+        {"farmLevel", c.farmLevel},
+        {"crops", Each(c.crops, CropJson)},
+        {"tree", TreeJson(c.tree)},
+        {"neighbours", Each(c.neighbours, [](const Neighbour& n) {
+             return QJsonObject{{"fid", n.fid}, {"name", n.name}, {"relation", n.relation},
+                                {"crops", Each(n.crops, CropJson)}, {"tree", TreeJson(n.tree)}, {"visitedDay", n.visitedDay}};
+         })},
+        {"visitDay", c.visitDay},
+        {"visitsToday", c.visitsToday},
+        {"visitTiersClaimed", tiers},
+        {"items", Each(c.items, [](const Item& i) {
+             return QJsonObject{{"aid", i.aid}, {"name", i.name}, {"category", i.category}, {"num", i.num}, {"cell", i.cell},
+                                {"canUse", i.canUse}, {"blueprint", i.blueprint}, {"style", i.style}};
+         })},
+        {"maxCells", c.maxCells},
+        {"lijing", double(c.lijing)},
+        {"nextItemId", c.nextItemId},
+        {"learned", TextList(c.learned)},
+        {"messages", TextList(c.messages)},
+        {"market", Each(c.market, [](const MarketGood& g) {
+             return QJsonObject{{"name", g.name}, {"desc", g.desc}, {"price", double(g.price)}, {"sold", g.sold}};
+         })},
+        {"marketPeriod", double(c.marketPeriod)},
+        {"offerings", Each(c.offerings, [](const Offering& o) {
+             return QJsonObject{{"name", o.name}, {"until", double(o.until)}};
+         })},
+        {"defences", defences},
+        {"defenceOrder", c.defenceOrder},
+        {"defenceReadyAt", double(c.defenceReadyAt)},
+    };
+}
+
+City ReadCity(const QJsonObject& o)
+{
+    const Reader r{o, "city"};
+    City c;
+    c.seed = r.text("seed").toULongLong();
+    ForEach(r.list("buildings"), "building", [&](const Reader& b) {
+        c.buildings.push_back({int(b.number("kind")), int(b.number("tile")), int(b.number("level")), b.number("busyUntil")});
+    });
+    c.vipLevel = int(r.number("vipLevel"));
+    const QJsonObject effects = r.object("effects");
+    for (auto it = effects.begin(); it != effects.end(); ++it)
+        c.effects[it.key()] = static_cast<qint64>(it.value().toDouble());
+    c.awardsToday = int(r.number("awardsToday"));
+    c.awardDay = r.text("awardDay");
+    c.nextAwardAt = r.number("nextAwardAt");
+    c.farmLevel = int(r.number("farmLevel"));
+    c.crops = ReadCrops(r.list("crops"));
+    c.tree = ReadTree(r.object("tree"));
+    ForEach(r.list("neighbours"), "neighbour", [&](const Reader& n) {
+        c.neighbours.push_back({n.text("fid"), n.text("name"), int(n.number("relation")), ReadCrops(n.list("crops")),
+                                ReadTree(n.object("tree")), n.text("visitedDay")});
+    });
+    c.visitDay = r.text("visitDay");
+    c.visitsToday = int(r.number("visitsToday"));
+    for (const QJsonValue& t : r.list("visitTiersClaimed"))
+        c.visitTiersClaimed.insert(t.toInt());
+    ForEach(r.list("items"), "item", [&](const Reader& i) {
+        c.items.push_back({i.text("aid"), i.text("name"), int(i.number("category")), int(i.number("num")), int(i.number("cell")),
+                           i.member("canUse").toBool(), i.member("blueprint").toBool(), i.text("style")});
+    });
+    c.maxCells = int(r.number("maxCells"));
+    c.lijing = r.number("lijing");
+    c.nextItemId = int(r.number("nextItemId"));
+    for (const QJsonValue& t : r.list("learned"))
+        c.learned.insert(t.toString());
+    for (const QJsonValue& t : r.list("messages"))
+        c.messages.push_back(t.toString());
+    ForEach(r.list("market"), "market good", [&](const Reader& g) {
+        c.market.push_back({g.text("name"), g.text("desc"), g.number("price"), g.member("sold").toBool()});
+    });
+    c.marketPeriod = r.number("marketPeriod");
+    ForEach(r.list("offerings"), "offering", [&](const Reader& f) { c.offerings.push_back({f.text("name"), f.number("until")}); });
+    for (const QJsonValue& d : r.list("defences"))
+        c.defences.push_back(d.toInt());
+    c.defences.resize(5);
+    c.defenceOrder = int(r.number("defenceOrder"));
+    c.defenceReadyAt = r.number("defenceReadyAt");
+    return c;
+}
+
+}  // namespace
+
+QJsonObject Economy::toJson() const
+{
+    QJsonObject cities;
+    for (const auto& [key, city] : cities_)
+        cities.insert(key, CityJson(city));
+    return {{"cities", cities}};
+}
+
+Economy Economy::fromJson(const QJsonObject& json)
+{
+    Economy economy;
+    const QJsonObject cities = Reader{json, "economy"}.object("cities");
+    for (auto it = cities.begin(); it != cities.end(); ++it) {
+        if (!it.value().isObject())
+            throw std::runtime_error("economy: city \"" + it.key().toStdString() + "\" is not an object");
+        economy.cities_.emplace(it.key(), ReadCity(it.value().toObject()));
+    }
+    return economy;
+}
+
+}  // namespace sim

@@ -1,0 +1,97 @@
+// The economy's part of a login and its rows of the scheduler's table, on a fresh simulated
+// city: what one visit of a role does.
+#include "EconomyWorld.h"
+
+#include "economy/EconomyTasks.h"
+
+#include "shell/Dates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
+{
+    const std::vector<EconomyTaskRow> rows = EconomyTaskRows();
+    const int tasks[] = {0, 1, 2, 5, 7, 8, 9, 15, 17, 19};
+    const int orders[] = {5, 6, 7, 10, 11, 12, 13, 17, 19, 21};
+    ASSERT_EQ(rows.size(), std::size(tasks));
+    RoleRecord r;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].task, tasks[i]);
+        EXPECT_EQ(rows[i].order, orders[i]);
+    }
+    double* fields[] = {&r.FarmDue, &r.TreeDue, &r.BuildDue, &r.VisitDue, &r.enemies.NextStealAt, &r.friends.NextTreeAt,
+                        &r.enemies.NextTreeAt, &r.WallDue, &r.BlackMarketDue, &r.OfferingDue};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        *fields[i] = 100.0 + static_cast<double>(i);
+        EXPECT_EQ(rows[i].due(r), 100.0 + static_cast<double>(i)) << rows[i].task;
+    }
+}
+
+TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
+{
+    EconomyWorld w;
+    w.p.RoleTicked[w.R] = true;
+    w.role.TaskList = QStringLiteral("001V1");
+    EXPECT_TRUE(RunConstructionTask(w.p, w.R));
+    EXPECT_FALSE(w.p.RoleTicked[w.R]);
+    EXPECT_EQ(w.bodiesWith("build&eventID=7").size(), 2);
+
+    EconomyWorld busy;   // nothing could be started: the role stays
+    busy.p.RoleTicked[busy.R] = true;
+    busy.role.TaskList = QStringLiteral("001V1");
+    busy.role.BuildDue = busy.p.clock->now() + 1;
+    const qint64 inAnHour = busy.simNowMs() + sim::kHourMs;
+    busy.city([inAnHour](sim::City& c, sim::Player&) { c.buildings[2].busyUntil = c.buildings[3].busyUntil = inAnHour; });
+    EXPECT_FALSE(RunConstructionTask(busy.p, busy.R));
+    EXPECT_TRUE(busy.p.RoleTicked[busy.R]);
+}
+
+TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
+{
+    EconomyWorld w;
+    InstallEconomy(w.p);
+    for (const auto& refresh : w.p.PostLoginRefreshes)
+        refresh(w.p, w.R);
+    EXPECT_EQ(w.bodies(), (QStringList{"serverType=build&eventID=14", "serverType=build&eventID=1",
+                                       "serverType=player&eventID=6&awardId=0",
+                                       "serverType=build&eventID=6&type=8&tileID=50&buildingID=1",
+                                       "serverType=beibao&eventID=1"}));
+    EXPECT_EQ(w.role.buildings[0].level, 6);
+    EXPECT_EQ(w.role.cellsUsed, 11);
+
+    w.city([](sim::City&, sim::Player& p) { p.execution = 0; });
+    EXPECT_TRUE(w.p.UseItemForExecution(w.p, w.R, QStringLiteral("回生丹")));
+    EXPECT_EQ(w.city([](sim::City&, sim::Player& p) { return p.execution; }), 50);
+}
+
+TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
+{
+    EconomyWorld w;
+    w.role.FarmCord = QStringLiteral("1:30%:35%:35%");
+    w.role.AutoGfs = QStringLiteral("美酒");
+    w.role.ServerDayStart = w.p.clock->now() - 0.25;
+
+    for (const EconomyTaskRow& row : EconomyTaskRows()) {
+        SCOPED_TRACE(row.task);
+        EXPECT_FALSE(row.run(w.p, w.R));
+        if (row.task != 2) {   // construction stays due while a slot is free
+            EXPECT_GT(row.due(w.role), w.p.clock->now());
+        }
+    }
+
+    const QString log = w.log().join(u'\n');
+    for (const char* line : {"采集资源：木粮铁—", "自动种植[半小时，", "收摇钱树：摇钱树收获成功", "新建筑：民居已经开始升级",
+                             "获得木材1500", "好友互访【铜币*500】：领取成功", "自动黑市购买：购买成功", "自动供奉：供奉成功",
+                             "开始制造城防45个"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
+    w.city([&](sim::City& c, sim::Player&) {
+        EXPECT_EQ(c.crops.size(), 13u);   // every lot of the farm is planted
+        EXPECT_EQ(c.tree.state, 1);       // shaken and watered
+        EXPECT_EQ(c.constructionsRunning(w.simNowMs()), 1);
+        EXPECT_EQ(c.countOf("3级木材箱"), 0);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "EconomyWorld.h"
+
+#include "sim/EconomyHandlers.h"
+#include "sim/GatewayHandlers.h"
+#include "sim/Http.h"
+
+#include "roles/Settings.h"
+
+namespace {
+const QByteArray GatewayPath = "/s1/http.do";
+}
+
+EconomyWorld::EconomyWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
+{
+    player_ = &world_.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
+    sim::AddPlayerHandlers(gateway_);
+    const sim::EconomyOf economyOf = [this](sim::World&) -> sim::Economy& { return economy_; };
+    sim::AddEconomyHandlers(gateway_, economyOf);
+    sim::AddCityOverviewHandlers(gateway_, economyOf);
+
+    const QString baseUrl = server_.url(QString());
+    server_.addRule([this, baseUrl](const RecordedRequest& rq) -> std::optional<Reply> {
+        if (rq.path() != GatewayPath)
+            return std::nullopt;
+        sim::Request req;
+        req.method = QString::fromLatin1(rq.method);
+        req.path = QString::fromLatin1(rq.path());
+        req.body = rq.body;
+        sim::ParseForm(rq.body, req.params);
+        std::lock_guard lock(mutex_);
+        return Reply::Text(gateway_.handle(world_, req, *world_.server(QStringLiteral("s1")), baseUrl).body);
+    });
+
+    ResetRoleSettings(role);
+    role.GameServer = QStringLiteral("1区");
+    role.GamePlayerName = QStringLiteral("赵安");
+    role.EntryPlayerId = player_->id;
+    p.RoleCount = 1;
+    p.CurrentRole = R;
+    p.GatewayUrl = server_.url(QString::fromLatin1(GatewayPath));
+}
+
+void EconomyWorld::script(const QByteArray& bodyPart, const QByteArray& json, int times)
+{
+    server_.on(GatewayPath, Reply::Text(json), times, bodyPart);
+}
+
+QStringList EconomyWorld::bodies() const
+{
+    QStringList out;
+    const QString suffix = QStringLiteral("&playerID=") + role.EntryPlayerId;
+    for (const RecordedRequest& r : server_.requests()) {
+        QString body = QString::fromUtf8(r.body);
+        if (body.endsWith(suffix))
+            body.chop(suffix.size());
+        out << body;
+    }
+    return out;
+}
+
+QStringList EconomyWorld::bodiesWith(const QString& part) const { return bodies().filter(part); }
+
+void EconomyWorld::clearRecords()
+{
+    server_.clearRequests();
+    tp.host.logLines.clear();
+}
+
+QStringList EconomyWorld::log() const
+{
+    QStringList out;
+    for (const QString& line : tp.host.logLines) {
+        const qsizetype at = line.indexOf(QStringLiteral("] "));
+        out << (at < 0 ? line : line.mid(at + 2));
+    }
+    return out;
+}
