@@ -24,6 +24,8 @@ Json CityAnswer(const Player& p)
                          {"block", Json::array()}});
 }
 
+}  // namespace
+
 // With userName and pwd: the entry of an account (playerID "0" when it has no character on
 // this server yet). Without: the city of an entered player.
 Json BuildOverview(GatewayCall& c)
@@ -72,13 +74,10 @@ Json TutorialStep(GatewayCall& c)
     return Json::object({{"error", 0}});
 }
 
-}  // namespace
 
 void AddEntryHandlers(Gateway& gateway)
 {
-    gateway.add(QStringLiteral("build"), 1, Gateway::Needs::Nothing, BuildOverview);
     gateway.add(QStringLiteral("createRole"), Gateway::kAnyEvent, Gateway::Needs::Nothing, CreateRole);
-    gateway.add(QStringLiteral("message"), Gateway::kAnyEvent, Gateway::Needs::Player, TutorialStep);
 }
 
 }  // namespace sim

@@ -1,18 +1,28 @@
 #pragma once
 // Every feature's gateway requests, one adder per file; Site calls them all.
+#include "sim/EconomyHandlers.h"
+#include "sim/Gateway.h"
+
 namespace sim {
 
-class Gateway;
-
-void AddEntryHandlers(Gateway& gateway);    // entry, role creation, tutorial steps
+void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
+
+// "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
+// overview handlers pass those on to these.
+Json BuildOverview(GatewayCall& c);
+Json TutorialStep(GatewayCall& c);
+Json CreateRole(GatewayCall& c);
 
 inline void AddAllGatewayHandlers(Gateway& gateway)
 {
     AddEntryHandlers(gateway);
     AddPlayerHandlers(gateway);
     AddQuizHandlers(gateway);
+    const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
+    AddEconomyHandlers(gateway, economyOf);
+    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
 }
 
 }  // namespace sim

@@ -241,7 +241,8 @@ QJsonObject World::toJson() const
                        {"nextPlayerId", nextPlayerId_},
                        {"servers", servers},
                        {"accounts", accounts},
-                       {"players", players}};
+                       {"players", players},
+                       {"economy", economy_.toJson()}};
 }
 
 namespace {
@@ -338,6 +339,8 @@ World World::fromJson(const QJsonObject& json)
         throw std::runtime_error(std::string("world: ") + e.what());
     }
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
+    if (json.contains(QStringLiteral("economy")))
+        world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     return world;
 }
 

@@ -6,6 +6,8 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/City.h"
+
 #include <QString>
 
 #include <deque>
@@ -99,6 +101,9 @@ public:
     QString issueAuthCode(const Account& account);
     Account* redeemAuthCode(const QString& code);
 
+    // The players' cities (buildings, farm, backpack, ...), saved with the world.
+    Economy& economy() { return economy_; }
+
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
     void save(const QString& path) const;             // throws std::runtime_error
@@ -113,6 +118,7 @@ private:
     std::deque<Account> accounts_;   // deques keep references stable while growing
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
+    Economy economy_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

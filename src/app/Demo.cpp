@@ -78,6 +78,7 @@ bool PrepareDemoFolder(const QString& dir, sim::Server& server)
         r.GameUrl = url;
         ResetRoleSettings(r);
         r.TaskList = tasks;
+        r.FarmCord = QStringLiteral("1:30%:35%:35%");   // harvest and plant half-hour crops
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     };
     for (const DemoRole& d : DemoRoles)

@@ -2,6 +2,7 @@
 
 #include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "shell/Features.h"
 #include "shell/Scheduler.h"
 
 #include "roles/Settings.h"
@@ -42,6 +43,7 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
     }
     LoadStartupSettings(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
+    InstallFeatures(p);
 
     frmMain window(p);
     window.schedulerTick = [&p] { SchedulerTick(p); };

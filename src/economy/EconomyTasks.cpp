@@ -11,23 +11,23 @@
 namespace {
 
 template <void (*Op)(Program&, quint8)>
-bool Run(Program& p, quint8 role)
+TaskOutcome Run(Program& p, quint8 role)
 {
     Op(p, role);
-    return false;
+    return TaskOutcome::Continue;
 }
 
 template <void (*Op)(Program&, quint8, int), int Relation>
-bool RunFor(Program& p, quint8 role)
+TaskOutcome RunFor(Program& p, quint8 role)
 {
     Op(p, role, Relation);
-    return false;
+    return TaskOutcome::Continue;
 }
 
-bool Visit(Program& p, quint8 role)
+TaskOutcome Visit(Program& p, quint8 role)
 {
     VisitFriendCities(p, role);
-    return false;
+    return TaskOutcome::Continue;
 }
 
 constexpr int Friends = 1;
@@ -35,20 +35,20 @@ constexpr int Enemies = 2;
 
 }  // namespace
 
-bool RunConstructionTask(Program& p, quint8 role)
+TaskOutcome RunConstructionTask(Program& p, quint8 role)
 {
     RefreshBuildings(p, role);
     if (!CanBuildNow(p, role))
-        return false;
+        return TaskOutcome::Continue;
     BuildNext(p, role, 1);
     if (!p.role(role).TaskList.endsWith(QStringLiteral("V1")))
-        return false;
+        return TaskOutcome::Continue;
     p.host->setRoleTicked(role, false);
     p.RoleTicked[role] = false;
-    return true;
+    return TaskOutcome::EndTurn;
 }
 
-std::vector<EconomyTaskRow> EconomyTaskRows()
+std::vector<TaskRow> EconomyTaskRows()
 {
     return {
         {5, 0, [](const RoleRecord& r) { return r.FarmDue; }, Run<HarvestAndPlantFarm>},

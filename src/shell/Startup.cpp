@@ -2,6 +2,7 @@
 
 #include "net/WinInetHttp.h"
 #include "roles/Settings.h"
+#include "shell/Features.h"
 #include "shell/Program.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ bool LoadProgramSettings(Program& p, QString* error)
     }
     LoadStartupSettings(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
+    InstallFeatures(p);
     LoadAllSettings(p);
     QDir().mkpath(p.dataDir());
     return true;

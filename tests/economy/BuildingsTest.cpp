@@ -100,7 +100,7 @@ TEST(Buildings, AListWithoutASmithyEndsWhereTheListEnds)
 TEST(Buildings, StartsNewBuildingsUntilEverySlotIsBusy)
 {
     EconomyWorld w;
-    EXPECT_FALSE(RunConstructionTask(w.p, w.R));   // the turn goes on
+    EXPECT_EQ(RunConstructionTask(w.p, w.R), TaskOutcome::Continue);   // the turn goes on
     // The table knows the new building only from the next read: the chain's second try asks
     // for the same lot, which the game refuses, and the task stays due.
     EXPECT_EQ(w.bodiesWith("build&eventID=7"), (QStringList{"serverType=build&eventID=7&tileID=22&buildingID=3",

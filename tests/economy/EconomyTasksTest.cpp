@@ -12,7 +12,7 @@ namespace {
 
 TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
 {
-    const std::vector<EconomyTaskRow> rows = EconomyTaskRows();
+    const std::vector<TaskRow> rows = EconomyTaskRows();
     const int tasks[] = {0, 1, 2, 5, 7, 8, 9, 15, 17, 19};
     const int orders[] = {5, 6, 7, 10, 11, 12, 13, 17, 19, 21};
     ASSERT_EQ(rows.size(), std::size(tasks));
@@ -34,7 +34,7 @@ TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
     EconomyWorld w;
     w.p.RoleTicked[w.R] = true;
     w.role.TaskList = QStringLiteral("001V1");
-    EXPECT_TRUE(RunConstructionTask(w.p, w.R));
+    EXPECT_EQ(RunConstructionTask(w.p, w.R), TaskOutcome::EndTurn);
     EXPECT_FALSE(w.p.RoleTicked[w.R]);
     EXPECT_EQ(w.bodiesWith("build&eventID=7").size(), 2);
 
@@ -44,7 +44,7 @@ TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
     busy.role.BuildDue = busy.p.clock->now() + 1;
     const qint64 inAnHour = busy.simNowMs() + sim::kHourMs;
     busy.city([inAnHour](sim::City& c, sim::Player&) { c.buildings[2].busyUntil = c.buildings[3].busyUntil = inAnHour; });
-    EXPECT_FALSE(RunConstructionTask(busy.p, busy.R));
+    EXPECT_EQ(RunConstructionTask(busy.p, busy.R), TaskOutcome::Continue);
     EXPECT_TRUE(busy.p.RoleTicked[busy.R]);
 }
 
@@ -73,9 +73,9 @@ TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
     w.role.AutoGfs = QStringLiteral("美酒");
     w.role.ServerDayStart = w.p.clock->now() - 0.25;
 
-    for (const EconomyTaskRow& row : EconomyTaskRows()) {
+    for (const TaskRow& row : EconomyTaskRows()) {
         SCOPED_TRACE(row.task);
-        EXPECT_FALSE(row.run(w.p, w.R));
+        EXPECT_EQ(row.run(w.p, w.R), TaskOutcome::Continue);
         if (row.task != 2) {   // construction stays due while a slot is free
             EXPECT_GT(row.due(w.role), w.p.clock->now());
         }

@@ -1,0 +1,16 @@
+// The one place that knows every feature area: their task rows and their start-up hooks.
+#include "shell/Features.h"
+
+#include "economy/EconomyTasks.h"
+#include "shell/TaskTable.h"
+
+#include <algorithm>
+
+std::vector<TaskRow> TaskTable()
+{
+    std::vector<TaskRow> rows = EconomyTaskRows();
+    std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
+    return rows;
+}
+
+void InstallFeatures(Program& p) { InstallEconomy(p); }
