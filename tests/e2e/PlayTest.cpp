@@ -4,6 +4,7 @@
 #include "roles/Settings.h"
 #include "roles/ValueCodec.h"
 #include "sim/Accounts.h"
+#include "sim/City.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
 
@@ -27,8 +28,10 @@ protected:
         addRole("官网三国时代", "zhao", "1区", "demo-zhao");
         addRole("官网三国时代", "qian", "2区", "demo-qian");
         addRole("360三国时代", "li", "1区", "demo-li");
-        for (int n = 1; n <= 3; ++n)
+        for (int n = 1; n <= 3; ++n) {
             ASSERT_EQ(quillmoor({"settings", "set", QStringLiteral("Role%1").arg(n), "TaskList", QString(21, QLatin1Char('1'))}).code, 0);
+            ASSERT_EQ(quillmoor({"settings", "set", QStringLiteral("Role%1").arg(n), "FarmCord", "1:30%:35%:35%"}).code, 0);
+        }
     }
 
     ProcessRun quillmoor(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 30000)
@@ -65,18 +68,33 @@ protected:
 };
 }
 
-TEST_F(PlayEndToEnd, LogsEveryRoleInAndStopsOnTime)
+TEST_F(PlayEndToEnd, LogsEveryRoleInPlaysItsCityAndStopsOnTime)
 {
-    const ProcessRun run = quillmoor({"play", "--for", "12"}, {}, 60000);
+    const ProcessRun run = quillmoor({"play", "--for", "15"}, {}, 60000);
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.contains(QStringLiteral("开始挂机")));
     for (const QString& who : {QStringLiteral("1 [赵安] 登录成功"), QStringLiteral("2 [钱明] 登录成功"), QStringLiteral("3 [李智] 登录成功")})
         EXPECT_TRUE(run.out.contains(who)) << who.toStdString() << "\n" << run.out.toStdString();
     EXPECT_TRUE(run.out.trimmed().endsWith(QStringLiteral("停止挂机")));
     expectSettingsIntact();
-    // The next run enters from the stored game links without touching the portals.
     const QString roles = quillmoor({"roles"}).out;
     EXPECT_TRUE(roles.contains(QStringLiteral("赵安"))) << roles.toStdString();
+
+    // The city work of the first role's turn, in the log and in the world.
+    for (const QString& done : {QStringLiteral("1 [赵安] 采集资源：木粮铁—"), QStringLiteral("1 [赵安] 自动种植[半小时，"),
+                                QStringLiteral("1 [赵安] 收摇钱树：摇钱树收获成功"), QStringLiteral("1 [赵安] 新建筑："),
+                                QStringLiteral("1 [赵安] 获得木材")})
+        EXPECT_TRUE(run.out.contains(done)) << done.toStdString();
+    server.withWorld([](sim::World& world) {
+        const sim::Player* zhao = world.player(QStringLiteral("zhao"), QStringLiteral("s1"));
+        ASSERT_NE(zhao, nullptr);
+        sim::City* city = world.economy().find(QStringLiteral("s1"), zhao->id);
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(city->crops.size(), 13u);                     // every lot planted
+        EXPECT_EQ(city->tree.state, 1);                         // shaken and watered: growing again
+        EXPECT_GE(city->constructionsRunning(sim::NowMs(world)), 1);
+        EXPECT_EQ(city->countOf(QStringLiteral("1级木材箱")), 0);   // the box it got was opened
+    });
 }
 
 TEST_F(PlayEndToEnd, SurvivesFaultsInAThirdOfTheAnswers)
