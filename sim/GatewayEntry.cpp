@@ -44,6 +44,8 @@ Json BuildOverview(GatewayCall& c)
     return Json::object({{"error", 0}, {"playerID", "0"}, {"step", 0}});
 }
 
+namespace {
+
 Json CreateRole(GatewayCall& c)
 {
     const QString gameUser = c.req.param(QStringLiteral("userName"));
@@ -63,6 +65,8 @@ Json CreateRole(GatewayCall& c)
         return Refusal(2, QStringLiteral("角色名不合法"));
     }
 }
+
+}  // namespace
 
 // Tutorial progress: "step=2", then "step=-1&newPlayer=1" when the newcomer skips the rest.
 Json TutorialStep(GatewayCall& c)

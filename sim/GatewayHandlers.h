@@ -13,7 +13,6 @@ void AddQuizHandlers(Gateway& gateway);     // quiz state
 // overview handlers pass those on to these.
 Json BuildOverview(GatewayCall& c);
 Json TutorialStep(GatewayCall& c);
-Json CreateRole(GatewayCall& c);
 
 inline void AddAllGatewayHandlers(Gateway& gateway)
 {

@@ -52,7 +52,7 @@ QString DemoFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor-demo");
 }
 
-bool PrepareDemoFolder(const QString& dir, sim::Server& server)
+void PrepareDemoFolder(const QString& dir, sim::Server& server)
 {
     const QString base = server.baseUrl();
     SystemClock clock;
@@ -90,7 +90,6 @@ bool PrepareDemoFolder(const QString& dir, sim::Server& server)
                + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
-    return true;
 }
 }
 

@@ -1,19 +1,15 @@
 #include "app/Gui.h"
 
 #include "net/ActivityLog.h"
-#include "net/WinInetHttp.h"
-#include "shell/Features.h"
-#include "shell/Scheduler.h"
-
-#include "roles/Settings.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
 #include "shell/ProgramFolder.h"
+#include "shell/Scheduler.h"
+#include "shell/Startup.h"
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -35,15 +31,11 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
     Program p(clock, startupHost, programDir);
     // Dates are always written and read in the program's own fixed forms (Dates.h), whatever
     // the user's locale, so no system setting needs changing.
-    if (!p.settings.load()) {
-        // A file that cannot be read must not be overwritten with defaults.
-        QMessageBox::critical(nullptr, QStringLiteral("Quillmoor"),
-                              QStringLiteral("无法读取设置文件：") + QDir::toNativeSeparators(p.settingsPath()));
+    QString error;
+    if (!PrepareProgram(p, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Quillmoor"), error);
         return 1;
     }
-    LoadStartupSettings(p);
-    p.Http->SetTimeOut(p.HttpTimeOutMs);
-    InstallFeatures(p);
 
     frmMain window(p);
     window.schedulerTick = [&p] { SchedulerTick(p); };

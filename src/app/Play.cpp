@@ -33,11 +33,11 @@ int PlayHeadless(const QString& programDir, int seconds)
     ConsoleHost host;
     Program p(clock, host, programDir);
     QString error;
-    if (!LoadProgramSettings(p, &error))
+    if (!PrepareProgram(p, &error))
         return Failure(error);
+    StartPlayState(p);
     if (p.RoleCount == 0)
         return Failure(QStringLiteral("no roles to play: add one with 'quillmoor roles add'"));
-    StartPlayState(p);
 
     Player player(p);
     host.onStopRequested = [&player] { player.requestStop(); };

@@ -51,16 +51,16 @@ TaskOutcome RunConstructionTask(Program& p, quint8 role)
 std::vector<TaskRow> EconomyTaskRows()
 {
     return {
-        {5, 0, [](const RoleRecord& r) { return r.FarmDue; }, Run<HarvestAndPlantFarm>},
-        {6, 1, [](const RoleRecord& r) { return r.TreeDue; }, Run<TendOwnMoneyTree>},
-        {7, 2, [](const RoleRecord& r) { return r.BuildDue; }, RunConstructionTask},
-        {10, 5, [](const RoleRecord& r) { return r.VisitDue; }, Visit},
-        {11, 7, [](const RoleRecord& r) { return r.enemies.NextStealAt; }, RunFor<StealResources, Enemies>},
-        {12, 8, [](const RoleRecord& r) { return r.friends.NextTreeAt; }, RunFor<TendOthersMoneyTrees, Friends>},
-        {13, 9, [](const RoleRecord& r) { return r.enemies.NextTreeAt; }, RunFor<TendOthersMoneyTrees, Enemies>},
-        {17, 15, [](const RoleRecord& r) { return r.WallDue; }, Run<RefillWallDefence>},
-        {19, 17, [](const RoleRecord& r) { return r.BlackMarketDue; }, Run<BuyFromBlackMarket>},
-        {21, 19, [](const RoleRecord& r) { return r.OfferingDue; }, Run<MakeOfferings>},
+        {5, 0, Run<HarvestAndPlantFarm>},
+        {6, 1, Run<TendOwnMoneyTree>},
+        {7, 2, RunConstructionTask},
+        {10, 5, Visit},
+        {11, 7, RunFor<StealResources, Enemies>},
+        {12, 8, RunFor<TendOthersMoneyTrees, Friends>},
+        {13, 9, RunFor<TendOthersMoneyTrees, Enemies>},
+        {17, 15, Run<RefillWallDefence>},
+        {19, 17, Run<BuyFromBlackMarket>},
+        {21, 19, Run<MakeOfferings>},
     };
 }
 

@@ -51,7 +51,7 @@ bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
     for (const TaskRow& row : table) {
         if (!GetDoTask(p, r, static_cast<quint8>(row.task)))
             continue;
-        if (!(row.due(p.role(r)) < p.clock->now()))
+        if (!(TaskDue(p.role(r), row.task) < p.clock->now()))
             continue;
         if (row.also && !row.also(p, r))
             continue;

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-bool LoadProgramSettings(Program& p, QString* error)
+bool PrepareProgram(Program& p, QString* error)
 {
     if (!p.settings.load()) {
         if (error)
@@ -17,13 +17,13 @@ bool LoadProgramSettings(Program& p, QString* error)
     LoadStartupSettings(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     InstallFeatures(p);
-    LoadAllSettings(p);
-    QDir().mkpath(p.dataDir());
     return true;
 }
 
 void StartPlayState(Program& p)
 {
+    LoadAllSettings(p);
+    QDir().mkpath(p.dataDir());
     for (int i = 1; i <= p.RoleCount; ++i)
         p.RoleTicked[static_cast<size_t>(i)] = true;
     p.CycleRole = 1;

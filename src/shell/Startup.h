@@ -3,9 +3,10 @@
 
 struct Program;
 
-// The program-wide part of start-up, shared by the window and play without one: reads the
-// settings file ("BrowserUrl", "TimeOut" first, for the HTTP client), every role, creates the
-// data folder and ticks every role. False, with a one-line reason, when the settings file
-// exists but cannot be read: it must not be overwritten with defaults.
-bool LoadProgramSettings(Program& p, QString* error);
+// The start-up every mode shares: reads the settings file, the settings the HTTP client needs
+// ("BrowserUrl", "TimeOut"), and installs the features' hooks. False, with a one-line reason,
+// when the settings file exists but cannot be read: it must not be overwritten with defaults.
+bool PrepareProgram(Program& p, QString* error);
+// Play without a window: every role loaded and ticked, the data folder made (the window does
+// the same in its own start-up order).
 void StartPlayState(Program& p);

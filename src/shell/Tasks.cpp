@@ -7,13 +7,13 @@
 #include <array>
 
 namespace {
-struct TaskRow {
+struct TaskInfo {
     const char* name;   // UTF-8, padded to 12 display columns
     double& (*due)(RoleRecord&);
 };
 
 // One row per task, in task-list order.
-const std::array<TaskRow, TaskCount> Rows = {{
+const std::array<TaskInfo, TaskCount> Tasks = {{
     {"收资源      ", [](RoleRecord& r) -> double& { return r.FarmDue; }},
     {"收摇钱树    ", [](RoleRecord& r) -> double& { return r.TreeDue; }},
     {"建设建筑    ", [](RoleRecord& r) -> double& { return r.BuildDue; }},
@@ -37,7 +37,7 @@ const std::array<TaskRow, TaskCount> Rows = {{
     {"卡点刷将    ", [](RoleRecord& r) -> double& { return r.RecruitDue; }},
 }};
 
-const TaskRow& Row(int task) { return Rows.at(static_cast<size_t>(task)); }
+const TaskInfo& Row(int task) { return Tasks.at(static_cast<size_t>(task)); }
 }
 
 QString TaskName(int task) { return QString::fromUtf8(Row(task).name); }

@@ -5,6 +5,7 @@
 #include "economy/EconomyTasks.h"
 
 #include "shell/Dates.h"
+#include "shell/Tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
                         &r.enemies.NextTreeAt, &r.WallDue, &r.BlackMarketDue, &r.OfferingDue};
     for (size_t i = 0; i < rows.size(); ++i) {
         *fields[i] = 100.0 + static_cast<double>(i);
-        EXPECT_EQ(rows[i].due(r), 100.0 + static_cast<double>(i)) << rows[i].task;
+        EXPECT_EQ(TaskDue(r, rows[i].task), 100.0 + static_cast<double>(i)) << rows[i].task;
     }
 }
 
@@ -77,7 +78,7 @@ TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
         SCOPED_TRACE(row.task);
         EXPECT_EQ(row.run(w.p, w.R), TaskOutcome::Continue);
         if (row.task != 2) {   // construction stays due while a slot is free
-            EXPECT_GT(row.due(w.role), w.p.clock->now());
+            EXPECT_GT(TaskDue(w.role, row.task), w.p.clock->now());
         }
     }
 

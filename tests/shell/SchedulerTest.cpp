@@ -18,14 +18,13 @@ TaskOutcome Record(Program& p, quint8 role, int task)
 }
 
 const std::vector<TaskRow> Rows = {
-    {5, 0, [](const RoleRecord& r) { return r.FarmDue; }, [](Program& p, quint8 r) { return Record(p, r, 0); }},
-    {6, 1, [](const RoleRecord& r) { return r.TreeDue; }, [](Program& p, quint8 r) { return Record(p, r, 1); }},
-    {7, 2, [](const RoleRecord& r) { return r.BuildDue; },
-     [](Program& p, quint8 r) {
+    {5, 0, [](Program& p, quint8 r) { return Record(p, r, 0); }},
+    {6, 1, [](Program& p, quint8 r) { return Record(p, r, 1); }},
+    {7, 2, [](Program& p, quint8 r) {
          Record(p, r, 2);
          return TaskOutcome::EndTurn;
      }},
-    {9, 4, [](const RoleRecord& r) { return r.ExpeditionDue; }, [](Program& p, quint8 r) { return Record(p, r, 4); },
+    {9, 4, [](Program& p, quint8 r) { return Record(p, r, 4); },
      [](const Program& p, quint8 r) { return p.Roles[r].ChuZhengCount != 0; }},
 };
 
