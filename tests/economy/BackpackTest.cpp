@@ -1,6 +1,6 @@
 // The backpack against the simulated city: reading it, the use and discard lists, and the
 // loops that must end when the game does not take an item away.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
 #include "economy/ItemRules.h"
@@ -19,7 +19,7 @@ QStringList Names(const RoleRecord& r)
 
 TEST(Backpack, ReadsEveryPageAndLearnsNewBlueprints)
 {
-    EconomyWorld w;
+    GameWorld w;
     RefreshBackpack(w.p, w.R);
 
     const QStringList bodies = w.bodies();
@@ -51,7 +51,7 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
         bool bought;
     } cases[] = {{11, 50, true}, {12, 50, false}, {11, 19, false}, {100, 50, false}};
     for (const Case& c : cases) {
-        EconomyWorld w;
+        GameWorld w;
         w.city([&](sim::City& city, sim::Player& player) {
             std::erase_if(city.items, [](const sim::Item& i) { return i.blueprint; });
             city.maxCells = c.maxCells;
@@ -70,7 +70,7 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
 
 TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)
 {
-    EconomyWorld w;
+    GameWorld w;
     const auto [wood, food] = w.city([](sim::City&, sim::Player& p) { return std::pair(p.wood, p.food); });
     w.role.ResourceWaitUntil = w.role.BuildDue = w.p.clock->now() + 1;
 
@@ -96,7 +96,7 @@ TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)
 
 TEST(Backpack, ARefusedUseMovesOnToTheNextItem)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.script("serverType=beibao&eventID=3&", Refused("物品已过期"));
     AutoUseItems(w.p, w.R);
     // The blueprint, then each of the four listed items once.
@@ -106,7 +106,7 @@ TEST(Backpack, ARefusedUseMovesOnToTheNextItem)
 
 TEST(Backpack, DiscardsListedItemsButKeepsGoodEquipment)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.AutoDiuList = QStringLiteral(",五级混元石,青铜剑,精钢甲,");
     AutoDiscardItems(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("eventID=5&"),
@@ -123,7 +123,7 @@ TEST(Backpack, DiscardsListedItemsButKeepsGoodEquipment)
 TEST(Backpack, ADiscardTheGameDoesNotCarryOutIsTriedOnce)
 {
     for (const QByteArray& answer : {Refused("该物品不能丢弃"), Ok()}) {
-        EconomyWorld w;
+        GameWorld w;
         w.role.AutoDiuList = QStringLiteral(",五级混元石,青铜剑,");
         w.script("serverType=beibao&eventID=5&", answer);
         AutoDiscardItems(w.p, w.R);
@@ -133,7 +133,7 @@ TEST(Backpack, ADiscardTheGameDoesNotCarryOutIsTriedOnce)
 
 TEST(Backpack, KeepsTheFirst121ItemsOfABiggerBackpack)
 {
-    EconomyWorld w;
+    GameWorld w;
     QByteArray stones;
     for (int i = 0; i < 130; ++i)
         stones += (i ? "," : "") + QStringLiteral(R"({"name":"石%1","index":%1,"aid":"a%1","num":1,"canUse":0,"isTuzhi":0})").arg(i).toUtf8();
@@ -153,7 +153,7 @@ TEST(Backpack, KeepsTheFirst121ItemsOfABiggerBackpack)
 
 TEST(Backpack, UsesTheFirstItemOfAListThatIsAtHand)
 {
-    EconomyWorld w;
+    GameWorld w;
     const qint64 before = w.city([](sim::City&, sim::Player& p) { return p.execution; });
     EXPECT_TRUE(UseFirstItemOf(w.p, w.R, QStringLiteral(",大回生丹,小回生丹,回生丹")));
     const QStringList acts = w.bodies().filter(QRegularExpression("eventID=3&|eventID=5&daojuType"));
@@ -169,7 +169,7 @@ TEST(Backpack, UsesTheFirstItemOfAListThatIsAtHand)
 
 TEST(Backpack, SummaryNotesAConstructionQueueItem)
 {
-    EconomyWorld w;
+    GameWorld w;
     RefreshBackpackSummary(w.p, w.R);
     EXPECT_EQ(w.role.LubanItemFlag, 0);
     EXPECT_EQ(w.role.cellsUsed, 11);

@@ -1,5 +1,5 @@
 // The city on the wire: reading it, speed-ups, the online award and starting constructions.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
 #include "economy/Buildings.h"
@@ -56,7 +56,7 @@ TEST(Buildings, SpeedsUpOnlyWhenTheSettingsAndTheItemsAllow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.building + std::to_string(c.remainingSeconds));
-        EconomyWorld w;
+        GameWorld w;
         w.role.Building = QString::fromLatin1(c.building);
         w.script("serverType=build&eventID=1", CityList({{1, 50, 0, 5}, {2, 51, 0, 3}, {3, 1, 1, 2, c.remainingSeconds * 1000}, {10, 2, 0, 1}}));
         w.script("serverType=build&eventID=13", Ok(QStringLiteral(R"("block":{"daojuNum":%1})").arg(c.owned).toUtf8()));
@@ -79,7 +79,7 @@ TEST(Buildings, SpeedsUpOnlyWhenTheSettingsAndTheItemsAllow)
 // A city without a smithy used to end every visit (and every login) with a failed read.
 TEST(Buildings, AListWithoutASmithyEndsWhereTheListEnds)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.buildings[10] = {3, 9, 0, 4, 0};   // left from an earlier read
     w.script("serverType=build&eventID=1", CityList({{1, 50, 0, 5}, {2, 51, 0, 3}, {5, 1, 0, 2}, {6, 2, 0, 3}}, 2));
     w.script("serverType=player&eventID=6", Ok(R"("message":"领取成功")"));
@@ -99,7 +99,7 @@ TEST(Buildings, AListWithoutASmithyEndsWhereTheListEnds)
 
 TEST(Buildings, StartsNewBuildingsUntilEverySlotIsBusy)
 {
-    EconomyWorld w;
+    GameWorld w;
     EXPECT_EQ(RunConstructionTask(w.p, w.R), TaskOutcome::Continue);   // the turn goes on
     // The table knows the new building only from the next read: the chain's second try asks
     // for the same lot, which the game refuses, and the task stays due.
@@ -130,7 +130,7 @@ TEST(Buildings, StartsNewBuildingsUntilEverySlotIsBusy)
 
 TEST(Buildings, UpgradesTheLowestBuildingOfAFullCity)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.city([](sim::City& c, sim::Player&) {
         for (int lot = 22; lot <= 24; ++lot)
             c.addBuilding({4, lot, 1, 0});
@@ -148,7 +148,7 @@ TEST(Buildings, UpgradesTheLowestBuildingOfAFullCity)
 
 TEST(Buildings, LackingResourcesOpensTheBoxesAndTriesOnceMore)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.city([](sim::City& c, sim::Player& p) {
         for (int lot = 22; lot <= 24; ++lot)
             c.addBuilding({4, lot, 1, 0});
@@ -167,7 +167,7 @@ TEST(Buildings, LackingResourcesOpensTheBoxesAndTriesOnceMore)
 
 TEST(Buildings, TheChainOfStartsIsBounded)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.script("serverType=build&eventID=1", CityList(FullCity(9)));
     w.script("serverType=build&eventID=8", Ok(R"("message":"开始升级")"));   // a game that never gets busy
     RefreshBuildings(w.p, w.R);
@@ -178,7 +178,7 @@ TEST(Buildings, TheChainOfStartsIsBounded)
 TEST(Buildings, BusyOrNothingEligible)
 {
     {
-        EconomyWorld w;
+        GameWorld w;
         w.script("serverType=build&eventID=1", CityList(FullCity(9)));
         w.script("serverType=build&eventID=8", Refused("该建筑还处于升级状态"));
         RefreshBuildings(w.p, w.R);
@@ -186,7 +186,7 @@ TEST(Buildings, BusyOrNothingEligible)
         EXPECT_NEAR(w.role.BuildDue, w.p.clock->now() + 2 * OneSecond, Tolerance);
     }
     {
-        EconomyWorld w;
+        GameWorld w;
         w.script("serverType=build&eventID=1", CityList(FullCity(1)));
         RefreshBuildings(w.p, w.R);
         w.clearRecords();
@@ -200,7 +200,7 @@ TEST(Buildings, BusyOrNothingEligible)
 TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
 {
     {
-        EconomyWorld w;
+        GameWorld w;
         w.city([](sim::City& c, sim::Player&) { c.give(QStringLiteral("鲁班手札"), 1); });
         RefreshBackpackSummary(w.p, w.R);
         w.clearRecords();
@@ -211,7 +211,7 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
         w.city([&](sim::City& c, sim::Player&) { EXPECT_EQ(c.constructionSlots(w.simNowMs()), 4); });
     }
     {
-        EconomyWorld w;
+        GameWorld w;
         w.role.prestige = 110;
         w.role.ConstructionCount = 3;
         EXPECT_TRUE(CanBuildNow(w.p, w.R));
@@ -220,7 +220,7 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
         EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
     }
     {
-        EconomyWorld w;   // fragments the game refuses do not hide the whole item
+        GameWorld w;   // fragments the game refuses do not hide the whole item
         w.role.prestige = 110;
         w.city([](sim::City& c, sim::Player&) {
             c.give(QStringLiteral("鲁班手札残篇"), 3);
@@ -233,7 +233,7 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
         EXPECT_EQ(w.role.BuildEffects, ",鲁班手札");
     }
     {
-        EconomyWorld w;   // too little prestige to buy one, none at hand: two slots
+        GameWorld w;   // too little prestige to buy one, none at hand: two slots
         w.role.prestige = 109;
         w.role.ConstructionCount = 2;
         w.role.BuildDue = w.p.clock->now() + 1;

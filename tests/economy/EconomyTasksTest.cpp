@@ -1,6 +1,6 @@
 // The economy's part of a login and its rows of the scheduler's table, on a fresh simulated
 // city: what one visit of a role does.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/EconomyTasks.h"
 
@@ -32,14 +32,14 @@ TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
 
 TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.p.RoleTicked[w.R] = true;
     w.role.TaskList = QStringLiteral("001V1");
     EXPECT_EQ(RunConstructionTask(w.p, w.R), TaskOutcome::EndTurn);
     EXPECT_FALSE(w.p.RoleTicked[w.R]);
     EXPECT_EQ(w.bodiesWith("build&eventID=7").size(), 2);
 
-    EconomyWorld busy;   // nothing could be started: the role stays
+    GameWorld busy;   // nothing could be started: the role stays
     busy.p.RoleTicked[busy.R] = true;
     busy.role.TaskList = QStringLiteral("001V1");
     busy.role.BuildDue = busy.p.clock->now() + 1;
@@ -51,7 +51,7 @@ TEST(EconomyTasks, ARoleThatWantsOneConstructionLeavesTheCycle)
 
 TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
 {
-    EconomyWorld w;
+    GameWorld w;
     InstallEconomy(w.p);
     for (const auto& refresh : w.p.PostLoginRefreshes)
         refresh(w.p, w.R);
@@ -69,7 +69,7 @@ TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
 
 TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.FarmCord = QStringLiteral("1:30%:35%:35%");
     w.role.AutoGfs = QStringLiteral("美酒");
     w.role.ServerDayStart = w.p.clock->now() - 0.25;

@@ -1,5 +1,5 @@
 // The own farm and money tree against the simulated city.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Farm.h"
 #include "economy/FarmRules.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr double Tolerance = 3 * OneSecond;
 
 // A crop of the simulated farm that is ripe `ripeInMinutes` from now (negative: ripe already).
-sim::Crop CropRipeIn(EconomyWorld& w, int tile, int cropId, int ripeInMinutes)
+sim::Crop CropRipeIn(GameWorld& w, int tile, int cropId, int ripeInMinutes)
 {
     return {tile, cropId, w.simNowMs() + ripeInMinutes * sim::kMinuteMs - sim::CropMinutes(cropId) * sim::kMinuteMs};
 }
@@ -31,7 +31,7 @@ struct FarmTest : ::testing::Test {
                        CropRipeIn(w, 31, 5, 10)};   // a half-hour crop of the plan
         });
     }
-    EconomyWorld w;
+    GameWorld w;
 };
 
 TEST_F(FarmTest, HarvestsRemovesAndPlantsAfterThePlan)
@@ -85,7 +85,7 @@ TEST_F(FarmTest, HarvestOnlyAndPlantNothing)
     } cases[] = {{"0:30%:35%:35%", false, 30 * OneMinute}, {"5:30%:35%:35%", true, 0.5}, {"", false, 30 * OneMinute}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cord);
-        EconomyWorld fresh;
+        GameWorld fresh;
         fresh.role.FarmCord = QString::fromLatin1(c.cord);
         fresh.city([&](sim::City& city, sim::Player&) { city.crops = {CropRipeIn(fresh, 25, 6, 110)}; });
         HarvestAndPlantFarm(fresh.p, fresh.R);

@@ -1,5 +1,5 @@
 // Friends' and enemies' farms and money trees, and the daily visits, on the simulated world.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Farm.h"
 
@@ -13,12 +13,12 @@ namespace {
 
 constexpr double Tolerance = 3 * OneSecond;
 
-sim::Crop RipeIn(EconomyWorld& w, int tile, int cropId, int minutes)
+sim::Crop RipeIn(GameWorld& w, int tile, int cropId, int minutes)
 {
     return {tile, cropId, w.simNowMs() + minutes * sim::kMinuteMs - sim::CropMinutes(cropId) * sim::kMinuteMs};
 }
 
-QStringList Fids(EconomyWorld& w, int relation)
+QStringList Fids(GameWorld& w, int relation)
 {
     return w.city([relation](sim::City& c, sim::Player&) {
         QStringList fids;
@@ -36,7 +36,7 @@ QString OtherFarm(int eventId, const QString& fid, int relation)
 
 TEST(Neighbours, StealsRipeCropsAndComesBackForTheEarliestOnly)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.city([&](sim::City& c, sim::Player&) {
         std::vector<sim::Neighbour*> enemies;
         for (sim::Neighbour& n : c.neighbours)
@@ -80,7 +80,7 @@ TEST(Neighbours, StealsRipeCropsAndComesBackForTheEarliestOnly)
 
 TEST(Neighbours, ShakesRipeTreesWatersThirstyOnesAndWaitsForTheRest)
 {
-    EconomyWorld w;
+    GameWorld w;
     const qint64 now = w.simNowMs();
     w.city([now](sim::City& c, sim::Player&) {
         int i = 0;
@@ -121,7 +121,7 @@ TEST(Neighbours, ShakesRipeTreesWatersThirstyOnesAndWaitsForTheRest)
 
 TEST(Neighbours, AShakeRefusedForLackOfActionPointsIsTriedAgain)
 {
-    EconomyWorld w;
+    GameWorld w;
     const qint64 now = w.simNowMs();
     w.city([now](sim::City& c, sim::Player& p) {
         p.execution = 1;
@@ -136,7 +136,7 @@ TEST(Neighbours, AShakeRefusedForLackOfActionPointsIsTriedAgain)
 
 TEST(Neighbours, NoFriendsComesBackInAnHour)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.script("serverType=farm&eventID=13", Ok(R"("block":[])"));
     TendOthersMoneyTrees(w.p, w.R, 1);
     StealResources(w.p, w.R, 2);
@@ -147,7 +147,7 @@ TEST(Neighbours, NoFriendsComesBackInAnHour)
 
 TEST(Visits, VisitsFriendsAndClaimsTheRewardTiers)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.ServerDayStart = w.p.clock->now() - 0.25;
     EXPECT_TRUE(VisitFriendCities(w.p, w.R));
     EXPECT_EQ(w.bodiesWith("hufang&eventID=1&").size(), 6);
@@ -163,7 +163,7 @@ TEST(Visits, VisitsFriendsAndClaimsTheRewardTiers)
 
 TEST(Visits, ClaimsOnlyTheTiersReachedAndRetriesARefusal)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.script("serverType=hufang&eventID=3",
              Ok(R"("block":{"todayVisitNum":14,"list":[{"isChange":1,"jiangliInfo":"铜币","value":500},)"
                 R"({"isChange":1,"jiangliInfo":"粮食","value":1000},{"isChange":1,"jiangliInfo":"回生丹","value":1}]})"));
@@ -177,7 +177,7 @@ TEST(Visits, ClaimsOnlyTheTiersReachedAndRetriesARefusal)
 
 TEST(Visits, AnErrorEndsTheVisitsAndKeepsTheDueTime)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.VisitDue = 123;
     w.script("serverType=hufang&eventID=3", "{not json}");
     EXPECT_FALSE(VisitFriendCities(w.p, w.R));

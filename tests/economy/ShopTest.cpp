@@ -1,5 +1,5 @@
 // Buying in the shop and the black market, offerings and the wall, on the wire.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Shop.h"
 
@@ -13,7 +13,7 @@ constexpr double Tolerance = 3 * OneSecond;   // requests move the program's clo
 
 TEST(Shop, BuysAPackOrSingleUnitsAndSaysHowMany)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.city([](sim::City&, sim::Player& p) { p.yuanbao = 500; });
 
     EXPECT_TRUE(BuyShopItem(w.p, w.R, ScrollShop, QStringLiteral("招贤书"), 300, 1));
@@ -32,7 +32,7 @@ TEST(Shop, BuysAPackOrSingleUnitsAndSaysHowMany)
 
 TEST(Shop, BlackMarketBuysWhatThePatternsWantAndLearnsTheBlueprints)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.city([](sim::City& c, sim::Player& p) {
         p.money = 5000;
         c.learned.insert(QStringLiteral("铁甲图纸"));
@@ -61,7 +61,7 @@ TEST(Shop, BlackMarketWithAFullBackpackOrARefusal)
                                  R"({"name":"铁甲图纸","isBuy":1,"num":100,"desc":"x"},)"
                                  R"({"name":"五级混元石","isBuy":1,"num":100,"desc":"x"}],"nextRefshTime":600000})");
     {
-        EconomyWorld w;
+        GameWorld w;
         w.script("serverType=heishi&eventID=1", QString::fromUtf8(market).arg(30).toUtf8());
         BuyFromBlackMarket(w.p, w.R);
         EXPECT_EQ(w.bodiesWith("heishi&eventID=2").size(), 0);
@@ -69,7 +69,7 @@ TEST(Shop, BlackMarketWithAFullBackpackOrARefusal)
         EXPECT_NEAR(w.role.BlackMarketDue, w.p.clock->now() + 660 * OneSecond, Tolerance);
     }
     {
-        EconomyWorld w;
+        GameWorld w;
         w.script("serverType=heishi&eventID=1", QString::fromUtf8(market).arg(3).toUtf8());
         w.script("serverType=heishi&eventID=2", Refused("该商品已经卖出"), 1);
         BuyFromBlackMarket(w.p, w.R);
@@ -78,7 +78,7 @@ TEST(Shop, BlackMarketWithAFullBackpackOrARefusal)
         EXPECT_NEAR(w.role.BlackMarketDue, w.p.clock->now() + 5 * OneMinute, Tolerance);
     }
     {
-        EconomyWorld w;
+        GameWorld w;
         w.role.AutoHeiShiBuy.clear();
         BuyFromBlackMarket(w.p, w.R);
         EXPECT_TRUE(w.bodies().isEmpty());
@@ -88,7 +88,7 @@ TEST(Shop, BlackMarketWithAFullBackpackOrARefusal)
 
 TEST(Offerings, FillsTheEmptyCellsWithTheFirstWantedArticle)
 {
-    EconomyWorld w;
+    GameWorld w;
     w.role.AutoGfs = QStringLiteral("美酒,香火");
     MakeOfferings(w.p, w.R);
     // 香火 is on offer already; the occupancy read at the start holds for both free cells.
@@ -108,7 +108,7 @@ TEST(Offerings, StopsAtTheFirstEmptyCellWithoutAWantedArticle)
         {R"([null,{"name":"美酒","leftTime":600000}])", -1},
     };
     for (const Case& c : cases) {
-        EconomyWorld w;
+        GameWorld w;
         w.role.AutoGfs = QStringLiteral("玉器");
         w.script("serverType=guanfu&eventID=1", Ok(R"("block":{"gongfeng":{"gfs":)" + QByteArray(c.cells) + "}}"));
         w.script("serverType=guanfu&eventID=3", Ok(R"("block":[{"name":"香火","id":"201"}])"));
@@ -124,7 +124,7 @@ TEST(Offerings, StopsAtTheFirstEmptyCellWithoutAWantedArticle)
 
 TEST(Wall, OrdersTheMissingDefencesUnlessAnOrderRuns)
 {
-    EconomyWorld w;
+    GameWorld w;
     RefillWallDefence(w.p, w.R);
     EXPECT_EQ(w.bodies(), (QStringList{"serverType=chengqiang&eventID=1&chengfangID=5",
                                        "serverType=chengqiang&eventID=2&chengfangID=5&num=45"}));

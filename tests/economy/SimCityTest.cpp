@@ -1,5 +1,5 @@
 // The simulated city itself: laid out from the seed, moved by the clock, kept in the state file.
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
@@ -11,12 +11,12 @@ namespace {
 TEST(SimCity, LaidOutFromTheSeedAndMovedByTheClock)
 {
     auto firstList = [](quint64 seed) {
-        EconomyWorld w(seed);
+        GameWorld w(seed);
         RunConstructionTask(w.p, w.R);
         return w.bodies().filter("build&eventID=7");
     };
-    EconomyWorld a(11), b(11), c(12);
-    auto levels = [](EconomyWorld& w) {
+    GameWorld a(11), b(11), c(12);
+    auto levels = [](GameWorld& w) {
         return w.city([](sim::City& city, sim::Player&) {
             QList<int> l;
             for (const sim::Building& bd : city.buildings)

@@ -1,7 +1,8 @@
 #pragma once
-// A role logged in on a simulated game server. The program talks to a loopback server that
-// records every request and answers from the simulated city, unless a test scripts an answer
-// for a request (scripted answers win; the latest first).
+// A role logged in on a simulated game server, for the tests of every game feature. The program
+// talks to a loopback server that records every request and answers from the simulated world
+// (every gateway handler the sim has), unless a test scripts an answer for a request (scripted
+// answers win; the latest first).
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 
@@ -14,9 +15,9 @@
 #include <ostream>
 #include <mutex>
 
-class EconomyWorld {
+class GameWorld {
 public:
-    explicit EconomyWorld(quint64 seed = 7);
+    explicit GameWorld(quint64 seed = 7);
 
     // Answers requests whose body contains `bodyPart` with `json`, `times` times (-1: always).
     void script(const QByteArray& bodyPart, const QByteArray& json, int times = -1);
@@ -33,9 +34,16 @@ public:
     decltype(auto) city(F&& f)
     {
         std::lock_guard lock(mutex_);
-        sim::City& c = economy_.city(world_, *player_);
+        sim::City& c = world_.economy().city(world_, *player_);
         c.advance(sim::NowMs(world_));
         return f(c, *player_);
+    }
+    // Runs f(world, player) on the whole simulated world.
+    template <class F>
+    decltype(auto) world(F&& f)
+    {
+        std::lock_guard lock(mutex_);
+        return f(world_, *player_);
     }
 
     // The simulated world's time, in milliseconds since 1970.
@@ -56,7 +64,6 @@ private:
     std::mutex mutex_;
     sim::World world_;
     sim::Gateway gateway_;
-    sim::Economy economy_;
     sim::Player* player_ = nullptr;
     RecordingServer server_;   // last: stops before the world it answers from goes away
 };

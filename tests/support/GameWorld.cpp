@@ -1,6 +1,5 @@
-#include "EconomyWorld.h"
+#include "support/GameWorld.h"
 
-#include "sim/EconomyHandlers.h"
 #include "sim/GatewayHandlers.h"
 #include "sim/Http.h"
 
@@ -10,13 +9,10 @@ namespace {
 const QByteArray GatewayPath = "/s1/http.do";
 }
 
-EconomyWorld::EconomyWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
+GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
 {
     player_ = &world_.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
-    sim::AddPlayerHandlers(gateway_);
-    const sim::EconomyOf economyOf = [this](sim::World&) -> sim::Economy& { return economy_; };
-    sim::AddEconomyHandlers(gateway_, economyOf);
-    sim::AddCityOverviewHandlers(gateway_, economyOf);
+    sim::AddAllGatewayHandlers(gateway_);
 
     const QString baseUrl = server_.url(QString());
     server_.addRule([this, baseUrl](const RecordedRequest& rq) -> std::optional<Reply> {
@@ -40,12 +36,12 @@ EconomyWorld::EconomyWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(s
     p.GatewayUrl = server_.url(QString::fromLatin1(GatewayPath));
 }
 
-void EconomyWorld::script(const QByteArray& bodyPart, const QByteArray& json, int times)
+void GameWorld::script(const QByteArray& bodyPart, const QByteArray& json, int times)
 {
     server_.on(GatewayPath, Reply::Text(json), times, bodyPart);
 }
 
-QStringList EconomyWorld::bodies() const
+QStringList GameWorld::bodies() const
 {
     QStringList out;
     const QString suffix = QStringLiteral("&playerID=") + role.EntryPlayerId;
@@ -58,15 +54,15 @@ QStringList EconomyWorld::bodies() const
     return out;
 }
 
-QStringList EconomyWorld::bodiesWith(const QString& part) const { return bodies().filter(part); }
+QStringList GameWorld::bodiesWith(const QString& part) const { return bodies().filter(part); }
 
-void EconomyWorld::clearRecords()
+void GameWorld::clearRecords()
 {
     server_.clearRequests();
     tp.host.logLines.clear();
 }
 
-QStringList EconomyWorld::log() const
+QStringList GameWorld::log() const
 {
     QStringList out;
     for (const QString& line : tp.host.logLines) {
