@@ -165,12 +165,14 @@ bool DiscardItem(Program& p, quint8 role, const QString& name, const QString& id
     return CheckGameResult(p, role, answer, unused, name, true);
 }
 
-bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
+namespace {
+
+enum class OnRefusal { Stop, TryNext };
+
+bool UseFirstOf(Program& p, quint8 role, const QString& list, OnRefusal onRefusal)
 {
     RefreshBackpack(p, role);
     const RoleRecord& r = p.role(role);
-    // An item the game refuses does not end the search: a construction-queue fragment that
-    // cannot be used yet must not hide the whole item (which would be bought again and again).
     for (const QString& wanted : list.split(u',')) {
         if (wanted.isEmpty())
             continue;
@@ -180,11 +182,23 @@ bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
                 continue;
             const bool ok = UseItem(p, role, item.name, item.id, item.cell, item.category - 1);
             SendGameRequest(p, QStringLiteral("serverType=player&eventID=5&daojuType=2"));
-            RefreshBackpack(p, role);
-            if (ok)
-                return true;
+            RefreshBackpack(p, role);   // the table is read afresh: the next name scans it anew
+            if (ok || onRefusal == OnRefusal::Stop)
+                return ok;
             break;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
+{
+    return UseFirstOf(p, role, list, OnRefusal::Stop);
+}
+
+bool UseFirstAcceptedItemOf(Program& p, quint8 role, const QString& list)
+{
+    return UseFirstOf(p, role, list, OnRefusal::TryNext);
 }

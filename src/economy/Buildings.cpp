@@ -202,10 +202,10 @@ bool CanBuildNow(Program& p, quint8 role)
     if (!extended) {
         bool used = false;
         if (r.LubanItemFlag != 0)
-            used = UseFirstItemOf(p, role, QueueItemNames(r));
+            used = UseFirstAcceptedItemOf(p, role, QueueItemNames(r));
         if (!used && r.Luban.startsWith(u'1') && r.prestige >= QueueItemPrestige) {
             BuyShopItem(p, role, ConstructionShop, QueueItem, 1, 1);
-            used = UseFirstItemOf(p, role, QueueItemNames(r));
+            used = UseFirstAcceptedItemOf(p, role, QueueItemNames(r));
         }
         if (used) {
             r.BuildEffects += u',' + QueueItem;
