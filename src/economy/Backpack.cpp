@@ -1,4 +1,5 @@
 #include "economy/Backpack.h"
+#include "economy/Judged.h"
 
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"
@@ -134,11 +135,13 @@ void RefreshBackpack(Program& p, quint8 role)
     r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
     const int gameMaximum = static_cast<int>(JsNumber(js.GetJs(QStringLiteral("block.maxCount"))));
     if (r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
-        SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
-        WriteLog(p, role, QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase));
-        js.SetJs(SendGameRequest(p, BackpackQuery));
-        r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
-        r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+        const QString answer = SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
+        const QString grown = QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase);
+        if (JudgeWithOwnLine(p, role, answer, QStringLiteral("自动扩充背包"), grown)) {
+            js.SetJs(SendGameRequest(p, BackpackQuery));
+            r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
+            r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+        }
     }
     FillTable(p, role, js);
 }

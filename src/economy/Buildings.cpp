@@ -2,6 +2,7 @@
 
 #include "economy/Backpack.h"
 #include "economy/BuildingRules.h"
+#include "economy/Judged.h"
 #include "economy/Shop.h"
 
 #include "net/ActivityLog.h"
@@ -101,9 +102,8 @@ bool TendBusySlot(Program& p, quint8 role, int i, double leftMs, int maxItems)
         } else if (SpeedUpWanted(mode, remaining)) {
             const QString answer = SendGameRequest(
                 p, QStringLiteral("serverType=build&eventID=9&tileID=%1&buildingID=%2&jiasuID=0").arg(slot.tile).arg(slot.kind));
-            double unused = 0;
             const QString label = QStringLiteral("使用%1个南海玄晶加速建筑[%2]").arg(needed).arg(BuildingKindName(slot.kind));
-            if (CheckGameResult(p, role, answer, unused, label, true)) {
+            if (JudgeWithOwnLine(p, role, answer, label, label + QStringLiteral("成功"))) {
                 slot.doneAt = now + Seconds(2);
                 slot.state = 0;
                 --r.ConstructionCount;

@@ -66,6 +66,14 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
             EXPECT_EQ(w.role.yuanbao, c.yuanbao - 20);
         }
     }
+
+    GameWorld w;   // the game refuses the purchase: no expansion is claimed
+    w.city([](sim::City& city, sim::Player&) { city.maxCells = 11; });
+    w.script("serverType=useArticle", Refused("元宝不足"));
+    RefreshBackpack(w.p, w.R);
+    EXPECT_EQ(w.log().filter("自动扩充背包"), QStringList{"自动扩充背包：元宝不足"});
+    EXPECT_EQ(w.role.cellsMax, 11);
+    EXPECT_EQ(w.bodiesWith("beibao&eventID=1").size(), 2);   // before and after the blueprint
 }
 
 TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)
