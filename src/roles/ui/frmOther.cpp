@@ -80,6 +80,7 @@ QWidget* frmOther::buildFarm()
 {
     QGroupBox* box = frame(QStringLiteral("农场设置"));
     cobFarm_ = Combo(box, "cobFarm", FarmDurationNames());
+    cobFarm_->setPlaceholderText(QStringLiteral("只收获"));   // farm mode 0, none of the choices
     txtFarm_ = lineEdit("txtFarm", 11);
     txtFarm_->setPlaceholderText(QStringLiteral("30%:35%:35%"));
     auto* layout = new QVBoxLayout(box);
@@ -117,8 +118,10 @@ QWidget* frmOther::buildArena()
     Text1_->setMaxLength(1);
     Text2_ = lineEdit("Text2");
     Text2_->setToolTip(QStringLiteral("竞技场出战的配兵"));
+    auto* row = Line(box, {"挑战比自己排名高", Text1_, "名以内的玩家，配兵：", Text2_});
+    row->setStretchFactor(Text2_, 4);
     auto* layout = new QVBoxLayout(box);
-    layout->addLayout(Line(box, {"挑战比自己排名高", Text1_, "名以内的玩家，配兵：", Text2_}));
+    layout->addLayout(row);
     return box;
 }
 
