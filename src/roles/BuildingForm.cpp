@@ -10,8 +10,6 @@ constexpr int MaxHouses = 99;
 constexpr int MaxSpeedUpItems = 99;
 const QString DefaultSpeedUpItems = QStringLiteral("6");
 
-QStringList Split(const char* commaList) { return QString::fromUtf8(commaList).split(u','); }
-
 // The option a digit of a stored text chooses: 0 .. count - 1, else none.
 int OptionAt(const QString& text, qsizetype at, int count)
 {
@@ -26,27 +24,27 @@ QChar Flag(bool on) { return on ? u'1' : u'0'; }
 
 const QStringList& BuildKindNames()
 {
-    static const QStringList names = Split("民居,军营,仓库,酒馆,书院,医馆,校场,铁匠铺");
+    static const QStringList names = CaptionList("民居,军营,仓库,酒馆,书院,医馆,校场,铁匠铺");
     return names;
 }
 
 const QStringList& BuildChoiceNames()
 {
-    static const QStringList names = Split("不自动建造,低级建筑优先,任务优先");
+    static const QStringList names = CaptionList("不自动建造,低级建筑优先,任务优先");
     return names;
 }
 
 const QStringList& SpeedUpNames()
 {
-    static const QStringList names = Split("不使用加速,只加速9分钟以上建筑,使用南海加速所有,加速20秒以上");
+    static const QStringList names = CaptionList("不使用加速,只加速9分钟以上建筑,使用南海加速所有,加速20秒以上");
     return names;
 }
 
 const QStringList& ResearchNames()
 {
     static const QStringList names = [] {
-        QStringList all = Split("建筑时间,研究时间,城防时间,训练效果,,,木材产量,矿石产量,铜币产量,粮食产量,,");
-        const QStringList troops = Split("步兵,弓兵,骑兵,特种兵,器械,城防");
+        QStringList all = CaptionList("建筑时间,研究时间,城防时间,训练效果,,,木材产量,矿石产量,铜币产量,粮食产量,,");
+        const QStringList troops = CaptionList("步兵,弓兵,骑兵,特种兵,器械,城防");
         for (const char* kind : {"攻击", "防御", "生命"})
             for (const QString& troop : troops)
                 all << troop + QString::fromUtf8(kind);
@@ -57,7 +55,7 @@ const QStringList& ResearchNames()
 
 const QStringList& ResearchGroupNames()
 {
-    static const QStringList names = Split("内政优先,资源优先,攻击优先,防御优先,生命优先");
+    static const QStringList names = CaptionList("内政优先,资源优先,攻击优先,防御优先,生命优先");
     return names;
 }
 

@@ -18,8 +18,6 @@ const QString DefaultQuestStars = QStringLiteral("1,0,0");
 constexpr int MaxQuizSeconds = 600;
 constexpr double MaxTimeOutSeconds = 600;
 
-QStringList Split(const char* commaList) { return QString::fromUtf8(commaList).split(u','); }
-
 // The three shares of a farm plan, each a whole number with or without "%"; they must add up
 // to 100.
 std::optional<std::array<int, 3>> FarmShares(const QString& text)
@@ -76,13 +74,13 @@ bool UsableBrowser(const QString& path)
 
 const QStringList& FarmDurationNames()
 {
-    static const QStringList names = Split("半小时,2小时,6小时,12小时,不建造");
+    static const QStringList names = CaptionList("半小时,2小时,6小时,12小时,不建造");
     return names;
 }
 
 const QStringList& TreatedStateNames()
 {
-    static const QStringList names = Split("疲劳,疾病,中毒,濒死");
+    static const QStringList names = CaptionList("疲劳,疾病,中毒,濒死");
     return names;
 }
 

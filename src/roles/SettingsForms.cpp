@@ -30,3 +30,5 @@ std::optional<int> WholeNumber(const QString& text, int min, int max)
         return std::nullopt;
     return static_cast<int>(value);
 }
+
+QStringList CaptionList(const char* commaList) { return QString::fromUtf8(commaList).split(u','); }
