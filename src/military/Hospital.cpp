@@ -10,6 +10,8 @@
 #include "shell/GameError.h"
 #include "shell/Program.h"
 
+#include <optional>
+
 namespace {
 
 // The hospital stands on the tile of the slot after the anchor (the last storehouse).
@@ -28,16 +30,21 @@ void Recall(Program& p, GeneralRecord& g)
 }
 
 // The cure's price for general i of the roster, from the hospital's list (same order); also
-// refreshes the role's copper.
-qint32 CurePrice(Program& p, quint8 role, int i)
+// refreshes the role's copper. Nothing when the hospital was refused (the refusal is logged).
+std::optional<qint32> CurePrice(Program& p, quint8 role, int i)
 {
     RoleRecord& r = p.role(role);
     Js& js = p.JsSlots[2];
-    js.SetJs(SendGameRequest(p, QStringLiteral("serverType=yiguan&eventID=1&tileID=%1&buildingID=5").arg(HospitalTile(r))));
+    const QString answer =
+        SendGameRequest(p, QStringLiteral("serverType=yiguan&eventID=1&tileID=%1&buildingID=5").arg(HospitalTile(r)));
+    js.SetJs(answer);
+    if (!OptionalValue(js, QStringLiteral("block")).isObject()) {
+        double unused = 0;
+        CheckGameResult(p, role, answer, unused, QStringLiteral("医馆"), true);
+        return std::nullopt;
+    }
     r.money = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("money"))));
-    if (i >= ListLength(js, QStringLiteral("block.wj")))
-        return 0;
-    return static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("block.wj[%1].yiguanOfficerClient.cureNeedMoney").arg(i))));
+    return static_cast<qint32>(JsNumber(OptionalValue(js, QStringLiteral("block.wj[%1].yiguanOfficerClient.cureNeedMoney").arg(i))));
 }
 
 }  // namespace
@@ -54,15 +61,17 @@ bool CureWj(Program& p, quint8 role)
             Recall(p, g);
         if (g.status != IdleStatus)
             continue;
-        const qint32 price = CurePrice(p, role, i);
-        if (price < r.money) {
+        const std::optional<qint32> price = CurePrice(p, role, i);
+        if (!price) {
+            allCured = false;
+        } else if (*price < r.money) {
             const QString answer = SendGameRequest(p, QStringLiteral("serverType=yiguan&eventID=3&officerID=") + EncodeQueryValue(g.id));
             double unused = 0;
             allCured = CheckGameResult(p, role, answer, unused, QStringLiteral("医馆"), true) && allCured;
         } else {
             allCured = false;
             WriteLog(p, role, QStringLiteral("医馆：医疗武将[") + g.name + u'，' + g.state
-                                  + QStringLiteral("]失败，铜币不够，需要：") + QString::number(price));
+                                  + QStringLiteral("]失败，铜币不够，需要：") + QString::number(*price));
         }
     }
     return allCured;

@@ -67,7 +67,7 @@ Barracks ReadBarracks(Program& p)
 {
     Js& js = p.JsSlots[1];
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=junying&eventID=1&tileID=10&bingzhongID=1&clientType=1")));
-    auto number = [&js](const char* path) { return static_cast<qint32>(JsNumber(js.GetJs(QLatin1String(path)))); };
+    auto number = [&js](const char* path) { return static_cast<qint32>(JsNumber(OptionalValue(js, QLatin1String(path)))); };
     return {number("block.newSoldierCount"), number("block.nowSoldierCount"), number("block.newSoldierTotal"),
             number("money"), ReadKinds(js)};
 }
@@ -107,6 +107,8 @@ GeneralTroops ReadGeneralTroops(Program& p, const QString& officerId)
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=junshi&eventID=1&officerID=") + EncodeQueryValue(officerId)
                                     + QStringLiteral("&junshiID=2")));
     GeneralTroops g;
+    if (!OptionalValue(js, QStringLiteral("block.wj")).isObject())
+        return g;   // not a general (any more): skipped like a busy one
     g.status = JsText(js.GetJs(QStringLiteral("block.wj.status")));
     g.name = JsText(js.GetJs(QStringLiteral("block.wj.name")));
     g.armDigit = ArmDigit(JsText(js.GetJs(QStringLiteral("block.wj.arm"))));

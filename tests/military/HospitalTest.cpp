@@ -87,6 +87,15 @@ TEST_F(Hospital, AnyFailedCureFailsThePass)
     EXPECT_EQ(w.bodiesWith("eventID=3").size(), 2);
 }
 
+TEST_F(Hospital, ARefusedHospitalCuresNobody)
+{
+    roster({Patient("1", "中毒", "空闲")});
+    w.script("serverType=yiguan&eventID=1", Refused("尚未建造医馆"));
+    EXPECT_FALSE(CureWj(w.p, w.R));
+    EXPECT_EQ(w.bodiesWith("eventID=3").size(), 0);
+    EXPECT_EQ(w.log(), QStringList{"医馆：尚未建造医馆"});
+}
+
 TEST_F(Hospital, TheListOfStatesDecidesWhoIsAPatient)
 {
     struct Case {

@@ -185,14 +185,16 @@ TEST_F(Troops, ARefusedSlotChangeEndsTheTurn)
 
 TEST_F(Troops, BusyGeneralsAreSkippedAndAnEmptyListMeansTheRoster)
 {
-    w.role.generals = {GeneralRecord{QStringLiteral("甲"), QStringLiteral("7")}, GeneralRecord{QStringLiteral("乙"), QStringLiteral("8")}};
-    w.role.generalCount = 2;
+    w.role.generals = {GeneralRecord{QStringLiteral("甲"), QStringLiteral("7")}, GeneralRecord{QStringLiteral("乙"), QStringLiteral("8")},
+                       GeneralRecord{QStringLiteral("丙"), QStringLiteral("9")}};
+    w.role.generalCount = 3;
     w.script("serverType=junying&eventID=1", Barracks(1000, 100000));
     w.script("officerID=7&junshiID=2", OneGeneral("出征", "步兵将", 300, {}));
+    w.script("officerID=9&junshiID=2", Refused("武将不存在"));
     w.script("officerID=8&junshiID=2", OneGeneral("空闲", "步兵将", 300, {Slot{2, 10}}));
     w.script("eventID=5&", Ok());
     EXPECT_TRUE(SetPeiBing(w.p, w.R, TroopOnlyDefinition(QStringLiteral("D10D0D0D0D0"))));
-    EXPECT_EQ(w.bodiesWith("junshiID=2").size(), 2);
+    EXPECT_EQ(w.bodiesWith("junshiID=2").size(), 3);
     EXPECT_EQ(slotRequests(), QStringList());
 }
 
