@@ -88,6 +88,10 @@ std::optional<QString> Apply(CityCall& c, const Item& it)
         c.city.effects[it.name] = c.now + kQueueItemMs;
         return QStringLiteral("建筑队列增加到4个");
     }
+    if (const std::optional<qint64> recruits = ConscriptionRecruits(it.name)) {
+        c.call.world.armies().army(c.call.world, c.player).recruits += *recruits;
+        return QStringLiteral("获得新兵%1").arg(*recruits);
+    }
     if (it.blueprint) {
         c.city.learned.insert(it.name);
         return QStringLiteral("学会了%1").arg(it.name);
