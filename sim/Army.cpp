@@ -148,6 +148,19 @@ bool Army::dispatch(const QString& id, qint64 until)
     return true;
 }
 
+General& Army::enlist(const QString& name, const QString& quality, int star, int arm)
+{
+    General g;
+    g.id = QString::number(nextOfficerId++);
+    g.name = name;
+    g.quality = quality;
+    g.star = star;
+    g.arm = arm;
+    g.status = QStringLiteral("空闲");
+    generals.push_back(g);
+    return generals.back();
+}
+
 QString ArmName(int arm)
 {
     static const char* const names[] = {"步兵将", "弓兵将", "骑兵将", "特种将", "器械将"};

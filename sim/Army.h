@@ -72,6 +72,8 @@ struct Army {
     qint64 soldiersHeld() const;
     // Sends an idle general out until `until` (a battle's fight time).
     bool dispatch(const QString& id, qint64 until);
+    // A general recruited at the tavern joins at level 1, idle and without soldiers.
+    General& enlist(const QString& name, const QString& quality, int star, int arm);
 };
 
 // The game's rules the army follows.

@@ -1,7 +1,8 @@
-// The army's gateway requests: the roster and one general ("junshi" 1), troop troops (5),
+// The army's gateway requests: the roster, one general and its equipment ("junshi" 1), troop slots (5),
 // recalls (9) and loyalty gifts (13); the barracks ("junying" 1, training 4); the hospital
 // ("yiguan" 1, cures 3).
 #include "sim/Army.h"
+#include "sim/ArmyCall.h"
 #include "sim/City.h"
 #include "sim/CityCall.h"
 #include "sim/Gateway.h"
@@ -13,38 +14,6 @@ namespace {
 
 const QString kIdle = QStringLiteral("空闲");
 const QString kSupport = QStringLiteral("支援");
-
-struct ArmyCall {
-    GatewayCall& call;
-    Player& player;
-    City& city;
-    Army& army;
-    qint64 now;
-
-    QString param(const char* key) const { return call.req.param(QString::fromLatin1(key)); }
-    qint64 number(const char* key, qint64 fallback = -1) const
-    {
-        bool ok = false;
-        const qint64 value = param(key).toLongLong(&ok);
-        return ok ? value : fallback;
-    }
-    General* general() { return army.general(param("officerID")); }
-};
-
-using ArmyHandler = Json (*)(ArmyCall&);
-
-void AddArmyHandler(Gateway& gateway, const char* serverType, int eventId, ArmyHandler handler)
-{
-    gateway.add(QString::fromLatin1(serverType), eventId, Gateway::Needs::Player, [handler](GatewayCall& c) {
-        const qint64 now = NowMs(c.world);
-        City& city = c.world.economy().city(c.world, *c.player);
-        city.advance(now);
-        Army& army = c.world.armies().army(c.world, *c.player);
-        army.advance(now);
-        ArmyCall call{c, *c.player, city, army, now};
-        return handler(call);
-    });
-}
 
 Json NoGeneral() { return Refusal(1, QStringLiteral("武将不存在")); }
 
@@ -120,7 +89,11 @@ Json OneGeneral(ArmyCall& c)
                          {"block", Json::object({{"wj", GeneralJson(*g, c.now)}, {"peibing", troops}, {"bing", KindTable(c.army)}})}});
 }
 
-Json Junshi(ArmyCall& c) { return c.param("junshiID") == QStringLiteral("2") ? OneGeneral(c) : Roster(c); }
+Json Junshi(ArmyCall& c)
+{
+    const QString view = c.param("junshiID");
+    return view == QStringLiteral("2") ? OneGeneral(c) : view == QStringLiteral("1") ? EquipmentView(c) : Roster(c);
+}
 
 // Recruits to train, what they cost, and whether the barracks have room: the game's refusal,
 // or nothing when the order can go ahead.

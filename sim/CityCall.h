@@ -5,6 +5,8 @@
 #include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
 
+#include <vector>
+
 namespace sim {
 
 struct CityCall {
@@ -27,6 +29,18 @@ void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* se
 Json Done(const QString& message);
 // The game's answer to a request whose parameters it does not accept.
 Json BadParameters();
+
+// The game shop's goods: lists of goods, each sold in bundles for yuanbao.
+struct ShopGoods {
+    const char* name;
+    int bindNum;   // units per bundle
+    int price;     // yuanbao per bundle
+};
+const std::vector<std::vector<ShopGoods>>& ShopLists();
+const ShopGoods* FindShopGoods(qint64 list, qint64 index);   // null outside the lists
+inline constexpr const char* kSummonToken = "求贤令";           // consumed by good recruits
+inline constexpr qint64 kSummonTokenList = 0;
+inline constexpr qint64 kSummonTokenIndex = 2;
 
 void AddBuildHandlers(Gateway& gateway, const EconomyOf& economyOf);
 void AddFarmHandlers(Gateway& gateway, const EconomyOf& economyOf);

@@ -138,30 +138,13 @@ Json BuyCells(CityCall& c)
     return Done(QStringLiteral("扩充成功"));
 }
 
-struct Goods {
-    const char* name;
-    int bindNum;
-    int price;   // yuanbao per purchase
-};
-const std::vector<std::vector<Goods>>& ShopLists()
-{
-    static const std::vector<std::vector<Goods>> lists = {
-        {{"招贤书", 300, 100}, {"招贤书", 1, 1}},
-        {{"回生丹", 1, 10}},
-        {{"南海玄晶", 1, 20}},
-        {{"鲁班手札", 1, 50}},
-        {{"强化石", 1, 5}, {"强化石", 10, 45}},
-    };
-    return lists;
-}
-
 Json Shop(CityCall&)
 {
     Json lists = Json::array();
     for (const auto& list : ShopLists()) {
         Json goods = Json::array();
         int index = 0;
-        for (const Goods& g : list)
+        for (const ShopGoods& g : list)
             goods.append(Json::object({{"name", g.name}, {"bindNum", g.bindNum}, {"index", index++}, {"num", g.price}}));
         lists.append(goods);
     }
@@ -173,9 +156,10 @@ Json Buy(CityCall& c)
     const qint64 list = c.number("shopType");
     const qint64 index = c.number("goodsIndex");
     const qint64 count = c.number("num");
-    if (list < 0 || list >= qint64(ShopLists().size()) || index < 0 || index >= qint64(ShopLists()[list].size()) || count < 1)
+    const ShopGoods* goods = FindShopGoods(list, index);
+    if (!goods || count < 1)
         return Refusal(1, QStringLiteral("商品不存在"));
-    const Goods& g = ShopLists()[list][index];
+    const ShopGoods& g = *goods;
     if (c.player.yuanbao < g.price * count)
         return Refusal(2, QStringLiteral("元宝不足"));
     if (!c.city.give(QString::fromUtf8(g.name), static_cast<int>(g.bindNum * count)))
@@ -192,6 +176,26 @@ Json ItemsSettled(CityCall& c)
 }
 
 }  // namespace
+
+const std::vector<std::vector<ShopGoods>>& ShopLists()
+{
+    static const std::vector<std::vector<ShopGoods>> lists = {
+        {{"招贤书", 300, 1200}, {"招贤书", 40, 180}, {kSummonToken, 1, 20}},
+        {{"招贤书", 1, 5}, {"回生丹", 1, 10}},
+        {{"南海玄晶", 1, 20}},
+        {{"鲁班手札", 1, 50}},
+        {{"强化石", 1, 5}, {"强化石", 10, 45}},
+    };
+    return lists;
+}
+
+const ShopGoods* FindShopGoods(qint64 list, qint64 index)
+{
+    const auto& lists = ShopLists();
+    if (list < 0 || list >= qint64(lists.size()) || index < 0 || index >= qint64(lists[size_t(list)].size()))
+        return nullptr;
+    return &lists[size_t(list)][size_t(index)];
+}
 
 void AddItemHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {

@@ -9,6 +9,10 @@ void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
 void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
+void AddArmoryHandlers(Gateway& gateway);   // equipment, smelting hall, blacksmith
+void AddTavernHandlers(Gateway& gateway);   // the tavern's offer and recruits
+void AddContestHandlers(Gateway& gateway);  // arena and ring
+void AddMapHandlers(Gateway& gateway);      // player search and map tiles
 void AddGiftHandlers(Gateway& gateway, const EconomyOf& economyOf);   // the gift page
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
@@ -22,6 +26,10 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddPlayerHandlers(gateway);
     AddQuizHandlers(gateway);
     AddArmyHandlers(gateway);
+    AddArmoryHandlers(gateway);
+    AddTavernHandlers(gateway);
+    AddContestHandlers(gateway);
+    AddMapHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddGiftHandlers(gateway, economyOf);

@@ -243,7 +243,10 @@ QJsonObject World::toJson() const
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
-                       {"armies", armies_.toJson()}};
+                       {"armies", armies_.toJson()},
+                       {"armories", armories_.toJson()},
+                       {"taverns", taverns_.toJson()},
+                       {"contests", contests_.toJson()}};
 }
 
 namespace {
@@ -344,6 +347,9 @@ World World::fromJson(const QJsonObject& json)
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
+    world.armories_ = PerPlayer<Armory>::fromJson(json.value(QStringLiteral("armories")).toObject(), "armory");
+    world.taverns_ = PerPlayer<Tavern>::fromJson(json.value(QStringLiteral("taverns")).toObject(), "tavern");
+    world.contests_ = PerPlayer<Contests>::fromJson(json.value(QStringLiteral("contests")).toObject(), "contests");
     return world;
 }
 

@@ -6,8 +6,12 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Armory.h"
 #include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Contests.h"
+#include "sim/PerPlayer.h"
+#include "sim/Tavern.h"
 
 #include <QString>
 
@@ -106,6 +110,10 @@ public:
     Economy& economy() { return economy_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
+    // The players' equipment, taverns, and arena and ring places, saved with the world.
+    PerPlayer<Armory>& armories() { return armories_; }
+    PerPlayer<Tavern>& taverns() { return taverns_; }
+    PerPlayer<Contests>& contests() { return contests_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -123,6 +131,9 @@ private:
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Armies armies_;
+    PerPlayer<Armory> armories_;
+    PerPlayer<Tavern> taverns_;
+    PerPlayer<Contests> contests_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
@@ -132,5 +143,15 @@ private:
 // Names the sim writes into pages and script strings: printable, without quotes or markup.
 // Throws std::invalid_argument naming `what` when `text` is unusable.
 void CheckName(const QString& text, const char* what, int maxLength);
+
+template <class T>
+T& PerPlayer<T>::of(World& world, const Player& player)
+{
+    const QString k = key(player.serverId, player.id);
+    auto it = states_.find(k);
+    if (it == states_.end())
+        it = states_.emplace(k, T::layOut(world, player)).first;
+    return it->second;
+}
 
 }  // namespace sim

@@ -17,6 +17,8 @@ struct EquipSlot {
     qint16 hasQianghuaDaojuCount = 0;
     qint16 needQianghuaDaojuCount = 0;
     qint16 nextWeili = 0;
+    quint8 successGailv = 0;       // strengthening success rate, percent
+    QString qianghuaShowName;      // the strengthening item
 };
 
 struct GeneralRecord {

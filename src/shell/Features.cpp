@@ -2,15 +2,23 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "military/Equipment.h"
 #include "shell/TaskTable.h"
+#include "social/ArenaTasks.h"
 
 #include <algorithm>
 
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
+    for (const TaskRow& row : ArenaTaskRows())
+        rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }
 
-void InstallFeatures(Program& p) { InstallEconomy(p); }
+void InstallFeatures(Program& p)
+{
+    InstallEconomy(p);
+    InstallEquipment(p);   // after the economy: the contribution is read last at a login
+}

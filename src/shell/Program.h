@@ -75,6 +75,8 @@ struct Program {
     // Texts handed to and back from the pickers.
     QString PickedRoles;
     QString ChooserText;
+    // The order the equipment tools visit generals in: ",3,1," = general 3, then general 1.
+    QString EquipOrder = QStringLiteral(",");
 
     // Where program-wide warnings go: role 0 log lines unless a command line mode prints them.
     std::function<void(const QString&)> warn;

@@ -14,7 +14,7 @@ constexpr double Tolerance = 3 * OneSecond;   // requests move the program's clo
 TEST(Shop, BuysAPackOrSingleUnitsAndSaysHowMany)
 {
     GameWorld w;
-    w.city([](sim::City&, sim::Player& p) { p.yuanbao = 500; });
+    w.city([](sim::City&, sim::Player& p) { p.yuanbao = 2000; });
 
     EXPECT_TRUE(BuyShopItem(w.p, w.R, ScrollShop, QStringLiteral("招贤书"), 300, 1));
     EXPECT_TRUE(BuyShopItem(w.p, w.R, MaterialShop, QStringLiteral("强化石"), 1, 3));
@@ -26,7 +26,7 @@ TEST(Shop, BuysAPackOrSingleUnitsAndSaysHowMany)
     EXPECT_EQ(w.log(), (QStringList{"自动购买[招贤书*300]：购买成功", "自动购买[强化石*3]：购买成功"}));
     w.city([](sim::City& c, sim::Player& p) {
         EXPECT_EQ(c.countOf("招贤书"), 300);
-        EXPECT_EQ(p.yuanbao, 500 - 100 - 15);
+        EXPECT_EQ(p.yuanbao, 2000 - 1200 - 15);
     });
 }
 

@@ -1,0 +1,28 @@
+#include "social/ArenaTasks.h"
+
+#include "military/Queues.h"
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+#include "shell/Program.h"
+#include "social/Arena.h"
+
+TaskOutcome RunArenaTask(Program& p, quint8 role)
+{
+    const double back = GetWjReturnTime(p, role, QString(), LatestReturn);
+    if (back < p.clock->now())
+        ArenaChallenge(p, role);
+    else
+        p.role(role).ArenaDue = back + OneSecond;
+    return TaskOutcome::Continue;
+}
+
+std::vector<TaskRow> ArenaTaskRows()
+{
+    return {
+        {18, 16, RunArenaTask},
+        {20, 18, [](Program& p, quint8 role) {
+             RunRing(p, role);
+             return TaskOutcome::Continue;
+         }},
+    };
+}
