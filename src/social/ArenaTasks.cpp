@@ -1,6 +1,7 @@
 #include "social/ArenaTasks.h"
 
 #include "military/Queues.h"
+#include "military/Roster.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Program.h"
@@ -8,8 +9,12 @@
 
 TaskOutcome RunArenaTask(Program& p, quint8 role)
 {
+    // A roster never read tells no return at all (which would put the arena off for months).
+    if (p.role(role).generalCount == 0)
+        GetWjList(p, role);
+    // Generals at home count as back "now": a challenge may start at that very moment.
     const double back = GetWjReturnTime(p, role, QString(), LatestReturn);
-    if (back < p.clock->now())
+    if (back <= p.clock->now())
         ArenaChallenge(p, role);
     else
         p.role(role).ArenaDue = back + OneSecond;

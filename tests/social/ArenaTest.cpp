@@ -1,0 +1,163 @@
+// The arena on the wire, against the simulated ladder: whom the role challenges, its state and
+// its next look, and the task row that waits for the generals.
+#include "support/GameWorld.h"
+
+#include "economy/Buildings.h"
+#include "military/Roster.h"
+#include "shell/Dates.h"
+#include "social/Arena.h"
+#include "social/ArenaTasks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Tolerance = 3 * OneSecond;
+
+// The role stands at rank 150; the five above are 145 (officerList[0]) .. 149.
+struct ArenaWorld {
+    ArenaWorld()
+    {
+        seat([](sim::ArenaSeat& a) { a.rank = 150; });
+        w.role.JingjiChangPeibing = QStringLiteral("5B100");   // every arm can lead infantry
+        w.role.ServerDayStart = w.p.clock->now() - 0.25;
+        RefreshBuildings(w.p, w.R);   // the office level opens the soldier kinds
+        GetWjList(w.p, w.R);
+        w.city([](sim::City&, sim::Player& p) { p.money = 50000; });
+        w.world([](sim::World& world, sim::Player& p) {
+            for (sim::General& g : world.armies().army(world, p).generals)
+                g.status = QStringLiteral("空闲");
+        });
+        w.clearRecords();
+    }
+    template <class F>
+    void seat(F&& f)
+    {
+        w.world([&f](sim::World& world, sim::Player& p) { f(world.contests().of(world, p).arena); });
+    }
+    double now() const { return w.p.clock->now(); }
+
+    GameWorld w;
+};
+
+struct Arena : ::testing::Test, ArenaWorld {};
+
+TEST_F(Arena, ChallengesTheFirstReachableRivalNotChallengedBefore)
+{
+    struct Case {
+        const char* setting;
+        QString targets;
+        int rank;   // 0: no challenge
+    } cases[] = {
+        {"5B100", {}, 145},
+        {"1B100", {}, 149},
+        {"3B100", {}, 147},
+        {"5B100", sim::ArenaName(145) + u',' + sim::ArenaName(146) + u',', 147},
+        {"5B100", QStringLiteral("前") + sim::ArenaName(145) + QStringLiteral("后,"), 146},   // a part of a longer name
+        {"XB100", {}, 0},
+        {"0B100", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting + (" " + c.targets.toStdString()));
+        ArenaWorld t;
+        t.w.role.JingjiChangPeibing = QString::fromLatin1(c.setting);
+        t.w.role.ArenaTargets = c.targets;
+
+        ArenaChallenge(t.w.p, t.w.R);
+
+        const QStringList sent = t.w.bodiesWith("jingji&eventID=3");
+        if (c.rank == 0) {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(t.w.role.ArenaState, 0);
+            EXPECT_NEAR(t.w.role.ArenaDue, t.now() + 60 * OneMinute, Tolerance);
+            continue;
+        }
+        EXPECT_EQ(sent, QStringList{QStringLiteral("serverType=jingji&eventID=3&targetID=%1").arg(900000 + c.rank)});
+        const QString name = sim::ArenaName(c.rank);
+        EXPECT_EQ(t.w.log().last(), QStringLiteral("竞技场【目标%1，排名：%2】：挑战开始").arg(name).arg(c.rank));
+        EXPECT_EQ(t.w.role.ArenaTargets, name + u',' + c.targets);
+        EXPECT_EQ(t.w.role.ArenaState, 1);
+        EXPECT_EQ(t.w.role.ArenaRank, 150);
+        EXPECT_NEAR(t.w.role.ArenaDue, t.now() + 10 * OneMinute, Tolerance);
+        EXPECT_FALSE(t.w.bodiesWith("junshi&eventID=5").isEmpty());   // troops first
+    }
+}
+
+TEST_F(Arena, CoolDownDayEndAndRunningChallenge)
+{
+    seat([this](sim::ArenaSeat& a) { a.cooldownUntil = w.simNowMs() + 30000; });
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 2);
+    EXPECT_NEAR(w.role.ArenaDue, now() + 32 * OneSecond, Tolerance);
+    EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
+
+    seat([](sim::ArenaSeat& a) {
+        a.cooldownUntil = 0;
+        a.challengesToday = sim::kArenaChallengesPerDay;
+    });
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 0);
+    EXPECT_DOUBLE_EQ(w.role.ArenaDue, w.role.ServerDayStart + 1 + 10 * OneMinute);
+
+    const QString rival = sim::ArenaName(147);
+    seat([this, &rival](sim::ArenaSeat& a) {
+        a.rank = 140;   // the ladder moved on
+        a.targetName = rival;
+        a.targetRank = 137;
+        a.fightEndsAt = w.simNowMs() + 60000;
+    });
+    w.role.ArenaTargets = QStringLiteral("甲,");
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 1);
+    EXPECT_EQ(w.role.ArenaRank, 140);
+    EXPECT_EQ(w.role.ArenaTargets, rival + QStringLiteral(",甲,"));
+    EXPECT_NEAR(w.role.ArenaDue, now() + 10 * OneMinute, Tolerance);
+    EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
+}
+
+TEST_F(Arena, AWonChallengeFreesItsOpponentOnce)
+{
+    const QString won = sim::ArenaName(150) + QStringLiteral(",");
+    w.role.ArenaRank = 155;   // noted while the last challenge ran; the role is 150 now
+    w.role.ArenaTargets = won + QStringLiteral("乙,");
+    seat([this](sim::ArenaSeat& a) { a.cooldownUntil = w.simNowMs() + 60000; });
+
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaTargets, QStringLiteral("乙,"));
+    EXPECT_EQ(w.role.ArenaRank, 150);
+
+    ArenaChallenge(w.p, w.R);   // still cooling down: the same win takes no second name
+    EXPECT_EQ(w.role.ArenaTargets, QStringLiteral("乙,"));
+}
+
+TEST_F(Arena, TheTaskWaitsForTheGeneralsToComeHome)
+{
+    w.role.TaskList = QStringLiteral("00000000000000001");
+    w.world([this](sim::World& world, sim::Player& p) { world.armies().army(world, p).dispatch(QStringLiteral("102"), w.simNowMs() + 600000); });
+    GetWjList(w.p, w.R);
+    w.clearRecords();
+
+    RunArenaTask(w.p, w.R);
+    EXPECT_TRUE(w.bodies().isEmpty());
+    EXPECT_NEAR(w.role.ArenaDue, now() + 601 * OneSecond + 2 * OneSecond, Tolerance);
+
+    w.world([](sim::World& world, sim::Player& p) { world.armies().army(world, p).general(QStringLiteral("102"))->busyUntil = 1; });
+    GetWjList(w.p, w.R);
+    w.clearRecords();
+    RunArenaTask(w.p, w.R);   // everybody home: back "now", which is not too late
+    EXPECT_EQ(w.bodies().value(0), QStringLiteral("serverType=jingji&eventID=1"));
+
+    GameWorld unread;   // a roster never read is read first
+    RunArenaTask(unread.p, unread.R);
+    EXPECT_EQ(unread.bodies().value(0), QStringLiteral("serverType=junshi&eventID=1"));
+}
+
+TEST_F(Arena, ARefusedLookComesBackInTenMinutes)
+{
+    w.script("jingji&eventID=1", Refused(QStringLiteral("竞技场尚未开放")));
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.log(), QStringList{"竞技场：竞技场尚未开放"});
+    EXPECT_NEAR(w.role.ArenaDue, now() + 10 * OneMinute, Tolerance);
+}
+
+}  // namespace
