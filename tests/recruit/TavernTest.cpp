@@ -154,6 +154,24 @@ TEST(Tavern, BuysScrollsByPackPriceAndYuanbao)
     }
 }
 
+TEST(Tavern, TheOfferRenewsItselfAtTheFreeRefresh)
+{
+    GameWorld w;
+    Offer(w, {{"7001", "普通"}});
+    AutoRecruit(w.p, w.R, 11, 0, false, QString());
+    EXPECT_NEAR(w.role.nextFreeTavernRefresh, w.p.clock->now() + 1 + 2 * OneSecond, 5 * OneSecond);
+
+    w.shiftSimClock(24 * 3600 + 1);
+    w.clearRecords();
+    AutoRecruit(w.p, w.R, 11, 0, false, QString());
+    EXPECT_NEAR(w.role.nextFreeTavernRefresh, w.p.clock->now() + 2.0 / 24 - OneSecond + 2 * OneSecond, 5 * OneSecond);
+    w.world([](sim::World& world, sim::Player& p) {
+        const sim::Tavern& t = world.taverns().of(world, p);
+        EXPECT_GE(t.offers.size(), 3u);
+        EXPECT_NE(t.offers.front().id, QStringLiteral("7001"));
+    });
+}
+
 TEST(Tavern, StatusNotesTheTavernThePackPriceAndTheBudget)
 {
     GameWorld w;

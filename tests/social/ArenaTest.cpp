@@ -115,6 +115,28 @@ TEST_F(Arena, CoolDownDayEndAndRunningChallenge)
     EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
 }
 
+TEST_F(Arena, AChallengeRunsThenCoolsDown)
+{
+    ArenaChallenge(w.p, w.R);
+    ASSERT_EQ(w.role.ArenaState, 1);
+
+    w.shiftSimClock(60);   // the fight is on
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 1);
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=3").size(), 1);
+
+    w.shiftSimClock(180);   // the three-minute fight ended a minute ago: nine minutes of cool-down left
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 2);
+    EXPECT_NEAR(w.role.ArenaDue, now() + (540 + 2) * OneSecond, Tolerance);
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=3").size(), 1);
+
+    w.shiftSimClock(541);
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.role.ArenaState, 1);
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=3").size(), 2);
+}
+
 TEST_F(Arena, AWonChallengeFreesItsOpponentOnce)
 {
     const QString won = sim::ArenaName(150) + QStringLiteral(",");
