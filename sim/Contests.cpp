@@ -33,8 +33,8 @@ qint64 ArmyStrength(const Army& army)
 QString ArenaName(int rank)
 {
     const int n = static_cast<int>(std::size(kSurnames));
-    return QString::fromUtf8(kSurnames[rank % n]) + QString::fromUtf8(kGivenNames[(rank / n) % n])
-           + (rank >= n * n ? QString::number(rank / (n * n)) : QString());
+    const QString name = QString::fromUtf8(kSurnames[rank % n]) + QString::fromUtf8(kGivenNames[(rank / n) % n]);
+    return rank < n * n ? name : name + QString::fromUtf8(kGivenNames[(rank / (n * n)) % n]);
 }
 
 QString ArenaPlayerId(int rank) { return QString::number(kFirstPlayerId + rank); }

@@ -13,6 +13,7 @@
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
 #include "sim/Server.h"
+#include "sim/World.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -110,6 +111,15 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
     first.ChuZhengCount = 1;
     SaveRoleSettings(p, 1, SaveRewrite);
+    // The second role fights in the arena at once: infantry for every general (any arm may lead
+    // it) and its general stationed abroad called home, so nobody is waited for.
+    p.role(2).JingjiChangPeibing = QStringLiteral("5B100");
+    SaveRoleSettings(p, 2, SaveRewrite);
+    server.withWorld([](sim::World& w) {
+        if (sim::Player* qian = w.player(QStringLiteral("qian"), QStringLiteral("s2")))
+            for (sim::General& g : w.armies().army(w, *qian).generals)
+                g.status = QStringLiteral("空闲");
+    });
     const QString storedLink = server.withWorld([&base](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
         return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
