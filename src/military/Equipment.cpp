@@ -194,10 +194,8 @@ SmeltStore ReadSmeltStore(Program& p, quint8 role)
         return store;
     Js& js = p.JsSlots[1];
     const int count = std::min(ListLength(js, QStringLiteral("block")), NoSmeltPick);
-    for (int k = 0; k < count; ++k) {
-        const EquipSlot s = ReadSlot(js, QStringLiteral("block[%1].").arg(k));
-        store.push_back({s.name, s.id, s.rlWeili, s.maxRlWeili, s.useLevel, s.weili, s.nowQianghuaLevel, false});
-    }
+    for (int k = 0; k < count; ++k)
+        store.push_back({ReadSlot(js, QStringLiteral("block[%1].").arg(k)), false});
     return store;
 }
 

@@ -92,10 +92,10 @@ int PickSmeltItem(const SmeltStore& store, int after, int upTo)
     int pick = NoSmeltPick;
     const int count = std::min<int>(static_cast<int>(store.size()), NoSmeltPick);
     for (int k = 0; k < count; ++k) {
-        const SparePiece& s = store[size_t(k)];
-        if (s.used || s.nowQianghuaLevel != 0 || s.rlWeili != 0 || s.useLevel <= after || s.useLevel > upTo)
+        const EquipSlot& s = store[size_t(k)].piece;
+        if (store[size_t(k)].used || s.nowQianghuaLevel != 0 || s.rlWeili != 0 || s.useLevel <= after || s.useLevel > upTo)
             continue;
-        if (pick == NoSmeltPick || s.useLevel < store[size_t(pick)].useLevel)
+        if (pick == NoSmeltPick || s.useLevel < store[size_t(pick)].piece.useLevel)
             pick = k;
     }
     return pick;

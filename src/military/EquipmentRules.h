@@ -49,15 +49,10 @@ struct SlotPlace {
 };
 SlotPlace FindWornPiece(const RoleRecord& r, const QString& pieceId);
 
-// A spare piece of the smelting hall.
+// A spare piece of the smelting hall (the hall tells its name, id, power, use level and
+// strengthening and smelting values).
 struct SparePiece {
-    QString name;
-    QString id;
-    qint16 rlWeili = 0;
-    qint16 maxRlWeili = 0;
-    quint8 useLevel = 0;
-    qint16 weili = 0;
-    quint8 nowQianghuaLevel = 0;
+    EquipSlot piece;
     bool used = false;   // smelted in this run
 };
 using SmeltStore = std::vector<SparePiece>;

@@ -137,7 +137,7 @@ void SmeltInto(Program& p, quint8 role, SmeltTarget& target, int upTo, int minGa
         const int pick = PickSmeltItem(store, lower, upTo);
         if (pick == NoSmeltPick)
             return;
-        SparePiece& spare = store[size_t(pick)];
+        const EquipSlot& spare = store[size_t(pick)].piece;
         const double gain = Js::GetRlWl(spare.weili, piece.rlWeili, piece.maxRlWeili, upTo);
         if (!std::isfinite(gain))
             throw std::range_error("no smelting gain for this use level");
@@ -146,7 +146,7 @@ void SmeltInto(Program& p, quint8 role, SmeltTarget& target, int upTo, int minGa
             continue;
         }
         Smelt(p, role, spare.id, piece.id, target.generalId, piece.name, piece.weili, static_cast<int>(gain), spare.name);
-        spare.used = true;
+        store[size_t(pick)].used = true;
         ReadGeneralEquipment(p, role, target.at.general + 1, target.at.type + 1);
         if (const EquipSlot* now = SlotAt(p, role, target.at)) {
             piece.weili = now->weili;

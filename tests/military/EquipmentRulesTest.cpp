@@ -70,9 +70,9 @@ TEST(EquipmentRules, SmeltPickSkipsStrengthenedSmeltedAndUsedSpares)
     SmeltStore store(6);
     const int levels[] = {12, 4, 7, 4, 9, 3};
     for (size_t k = 0; k < store.size(); ++k)
-        store[k].useLevel = static_cast<quint8>(levels[k]);
-    store[5].nowQianghuaLevel = 1;   // strengthened
-    store[4].rlWeili = 3;            // smelted into
+        store[k].piece.useLevel = static_cast<quint8>(levels[k]);
+    store[5].piece.nowQianghuaLevel = 1;   // strengthened
+    store[4].piece.rlWeili = 3;            // smelted into
     EXPECT_EQ(PickSmeltItem(store, 0, 10), 1);   // level 4, the first of two
     EXPECT_EQ(PickSmeltItem(store, 4, 10), 2);   // above 4: level 7
     EXPECT_EQ(PickSmeltItem(store, 7, 10), NoSmeltPick);
