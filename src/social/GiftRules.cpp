@@ -40,19 +40,20 @@ qsizetype FidPosition(const QString& page, const QString& id)
     return -1;
 }
 
-// The value of the first "fid" entry after position `from` (quoted or not).
+// The value of the first "fid" entry after position `from`: the quoted text, or a bare value
+// up to the next "," or "}".
 QString FidAfter(const QString& page, qsizetype from)
 {
     const qsizetype key = page.indexOf(FidKey, from);
     if (key < 0)
         return {};
-    qsizetype at = key + FidKey.size();
+    const qsizetype at = key + FidKey.size();
     if (at < page.size() && page.at(at) == u'"')
-        ++at;
+        return QuotedAfter(page, at);
     qsizetype end = at;
-    while (end < page.size() && page.at(end).isDigit())
+    while (end < page.size() && page.at(end) != u',' && page.at(end) != u'}')
         ++end;
-    return page.mid(at, end - at);
+    return page.mid(at, end - at).trimmed();
 }
 
 struct Picker {
