@@ -22,8 +22,8 @@ struct ChatPlayer {
 // The friend and enemy lists as one text: a player found in it is known already.
 QString KnownPlayers(Program& p)
 {
-    return SendGameRequest(p, QStringLiteral("serverType=farm&eventID=13&relation=1"))
-           + SendGameRequest(p, QStringLiteral("serverType=farm&eventID=13&relation=2"));
+    const QString friends = SendGameRequest(p, QStringLiteral("serverType=farm&eventID=13&relation=1"));
+    return friends + SendGameRequest(p, QStringLiteral("serverType=farm&eventID=13&relation=2"));
 }
 
 // Asks the player to be a friend; the id joins the known text so nobody is asked twice.
