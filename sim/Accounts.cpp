@@ -12,7 +12,7 @@ namespace sim {
 const std::vector<DemoAccount>& DemoAccounts()
 {
     static const std::vector<DemoAccount> accounts = {
-        {Portal::Official, "zhao", "demo-zhao", "s1", "赵安", 1},
+        {Portal::Official, "zhao", "demo-zhao", "s1", "赵安", 1, 2},
         {Portal::Official, "qian", "demo-qian", "s2", "钱明", 2},
         {Portal::Official, "sun", "demo-sun", nullptr, nullptr, 0},
         {Portal::Qihoo, "li", "demo-li", "s1", "李智", 3},
@@ -29,16 +29,51 @@ static void AddSettledPlayer(World& world, const QString& gameUser, const QStrin
     world.createPlayer(gameUser, serverId, name, nation).step = -1;
 }
 
+// Demo characters on one server are friends from the start, so their gifts go round.
+static void BefriendOnServer(World& world, const Player& player)
+{
+    const qint64 now = NowMs(world);
+    City& mine = world.economy().city(world, player);
+    for (const Player& other : world.players()) {
+        if (other.id == player.id || other.serverId != player.serverId) continue;
+        City& theirs = world.economy().city(world, other);
+        mine.neighbours.push_back({other.id, other.name, 1, {}, MoneyTree{0, now, 0, false}, {}});
+        theirs.neighbours.push_back({player.id, player.name, 1, {}, MoneyTree{0, now, 0, false}, {}});
+    }
+}
+
 void AddDemoAccounts(World& world)
 {
     for (const DemoAccount& demo : DemoAccounts()) {
         const QString user = QString::fromUtf8(demo.user);
         if (world.account(demo.portal, user)) continue;
         const Account& account = world.addAccount(demo.portal, user, QString::fromUtf8(demo.password));
-        if (demo.serverId && world.server(QString::fromUtf8(demo.serverId)))
-            AddSettledPlayer(world, account.gameUser, QString::fromUtf8(demo.serverId),
-                             QString::fromUtf8(demo.playerName), demo.nation);
+        const QString serverId = QString::fromUtf8(demo.serverId ? demo.serverId : "");
+        if (!demo.serverId || !world.server(serverId)) continue;
+        AddSettledPlayer(world, account.gameUser, serverId, QString::fromUtf8(demo.playerName), demo.nation);
+        const Player& player = *world.player(account.gameUser, serverId);
+        world.economy().city(world, player).vipLevel = demo.vipLevel;
+        BefriendOnServer(world, player);
     }
+}
+
+QString DemoGiftSetting(World& world, const QString& user)
+{
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const Account* account = world.account(demo.portal, QString::fromUtf8(demo.user));
+        if (QString::fromUtf8(demo.user) != user || !account || !demo.serverId) continue;
+        Player* player = world.player(account->gameUser, QString::fromUtf8(demo.serverId));
+        if (!player) break;
+        const City& city = world.economy().city(world, *player);
+        const Neighbour* chosen = nullptr;
+        for (const Neighbour& n : city.neighbours) {
+            if (n.relation != 1) continue;
+            if (!chosen || world.playerById(player->serverId, n.fid)) chosen = &n;
+            if (world.playerById(player->serverId, n.fid)) break;
+        }
+        if (chosen) return chosen->fid + QStringLiteral(",1,1");
+    }
+    return QStringLiteral(",,");
 }
 
 World MakeDemoWorld(quint64 seed)
