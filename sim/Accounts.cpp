@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sim {
@@ -29,47 +30,51 @@ static void AddSettledPlayer(World& world, const QString& gameUser, const QStrin
     world.createPlayer(gameUser, serverId, name, nation).step = -1;
 }
 
-// Demo characters on one server are friends from the start, so their gifts go round.
-static void BefriendOnServer(World& world, const Player& player)
-{
-    const qint64 now = NowMs(world);
-    City& mine = world.economy().city(world, player);
-    for (const Player& other : world.players()) {
-        if (other.id == player.id || other.serverId != player.serverId) continue;
-        City& theirs = world.economy().city(world, other);
-        mine.neighbours.push_back({other.id, other.name, 1, {}, MoneyTree{0, now, 0, false}, {}});
-        theirs.neighbours.push_back({player.id, player.name, 1, {}, MoneyTree{0, now, 0, false}, {}});
-    }
-}
-
 void AddDemoAccounts(World& world)
 {
     for (const DemoAccount& demo : DemoAccounts()) {
         const QString user = QString::fromUtf8(demo.user);
         if (world.account(demo.portal, user)) continue;
         const Account& account = world.addAccount(demo.portal, user, QString::fromUtf8(demo.password));
-        const QString serverId = QString::fromUtf8(demo.serverId ? demo.serverId : "");
-        if (!demo.serverId || !world.server(serverId)) continue;
-        AddSettledPlayer(world, account.gameUser, serverId, QString::fromUtf8(demo.playerName), demo.nation);
-        const Player& player = *world.player(account.gameUser, serverId);
-        world.economy().city(world, player).vipLevel = demo.vipLevel;
-        BefriendOnServer(world, player);
+        if (demo.serverId && world.server(QString::fromUtf8(demo.serverId)))
+            AddSettledPlayer(world, account.gameUser, QString::fromUtf8(demo.serverId),
+                             QString::fromUtf8(demo.playerName), demo.nation);
+    }
+}
+
+static const Player* DemoPlayer(World& world, const DemoAccount& demo)
+{
+    const Account* account = world.account(demo.portal, QString::fromUtf8(demo.user));
+    return account && demo.serverId ? world.player(account->gameUser, QString::fromUtf8(demo.serverId)) : nullptr;
+}
+
+void SetUpDemoSociety(World& world)
+{
+    const qint64 now = NowMs(world);
+    std::vector<const Player*> settled;
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const Player* player = DemoPlayer(world, demo);
+        if (!player) continue;
+        City& mine = world.economy().city(world, *player);
+        mine.vipLevel = std::max(mine.vipLevel, demo.vipLevel);
+        for (const Player* other : settled)
+            if (other->serverId == player->serverId)
+                Befriend(world, *player, *other, now);
+        settled.push_back(player);
     }
 }
 
 QString DemoGiftSetting(World& world, const QString& user)
 {
     for (const DemoAccount& demo : DemoAccounts()) {
-        const Account* account = world.account(demo.portal, QString::fromUtf8(demo.user));
-        if (QString::fromUtf8(demo.user) != user || !account || !demo.serverId) continue;
-        Player* player = world.player(account->gameUser, QString::fromUtf8(demo.serverId));
-        if (!player) break;
-        const City& city = world.economy().city(world, *player);
+        const Player* player = QString::fromUtf8(demo.user) == user ? DemoPlayer(world, demo) : nullptr;
+        if (!player) continue;
         const Neighbour* chosen = nullptr;
-        for (const Neighbour& n : city.neighbours) {
+        for (const Neighbour& n : world.economy().city(world, *player).neighbours) {
             if (n.relation != 1) continue;
-            if (!chosen || world.playerById(player->serverId, n.fid)) chosen = &n;
-            if (world.playerById(player->serverId, n.fid)) break;
+            const bool isPlayer = world.playerById(player->serverId, n.fid) != nullptr;
+            if (!chosen || isPlayer) chosen = &n;
+            if (isPlayer) break;
         }
         if (chosen) return chosen->fid + QStringLiteral(",1,1");
     }

@@ -25,6 +25,9 @@ const std::vector<DemoAccount>& DemoAccounts();
 
 // Adds the demo accounts the world does not have yet (a loaded world keeps its own state).
 void AddDemoAccounts(World& world);
+// The demo characters' social start: those on one server are friends (so their gifts go
+// round), and each has its VIP level. Adds only what is missing.
+void SetUpDemoSociety(World& world);
 // The gift setting (`ZengSong`) a demo role starts with: a friend who is a player of the world
 // if it has one (else its first friend) chosen, flowers, the send-count item used; ",," for an
 // account without a character.

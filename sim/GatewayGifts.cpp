@@ -138,11 +138,6 @@ Json AddSendCount(CityCall& c)
     return Done(QStringLiteral("使用成功，今日赠送次数增加%1次").arg(kExtraSends));
 }
 
-Neighbour NewFriend(const QString& fid, const QString& name, qint64 now)
-{
-    return Neighbour{fid, name, 1, {}, MoneyTree{0, now, 0, false}, {}};
-}
-
 Json AskFriend(CityCall& c)
 {
     const QString id = c.param("haoyouID");
@@ -156,12 +151,10 @@ Json AskFriend(CityCall& c)
     const auto friends = std::count_if(c.city.neighbours.begin(), c.city.neighbours.end(), [](const Neighbour& n) { return n.relation == 1; });
     if (friends >= kMostFriends)
         return Refusal(4, QStringLiteral("好友数量已满"));
-    c.city.neighbours.push_back(NewFriend(id, who->name, c.now));
-    if (who->player) {   // friendship goes both ways
-        City& theirs = c.call.world.economy().city(c.call.world, *who->player);
-        if (!theirs.neighbour(c.player.id, 1) && !theirs.neighbour(c.player.id, 2))
-            theirs.neighbours.push_back(NewFriend(c.player.id, c.player.name, c.now));
-    }
+    if (who->player)   // friendship between players goes both ways
+        Befriend(c.call.world, c.player, *who->player, c.now);
+    else
+        c.city.neighbours.push_back(NewFriend(id, who->name, c.now));
     return Done(QStringLiteral("添加好友成功"));
 }
 

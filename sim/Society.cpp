@@ -173,6 +173,21 @@ Society Society::fromJson(const QJsonObject& json)
     return society;
 }
 
+Neighbour NewFriend(const QString& fid, const QString& name, qint64 now)
+{
+    return Neighbour{fid, name, 1, {}, MoneyTree{0, now, 0, false}, {}};
+}
+
+void Befriend(World& world, const Player& a, const Player& b, qint64 now)
+{
+    City& ofA = world.economy().city(world, a);
+    City& ofB = world.economy().city(world, b);
+    if (!ofA.neighbour(b.id, 1) && !ofA.neighbour(b.id, 2))
+        ofA.neighbours.push_back(NewFriend(b.id, b.name, now));
+    if (!ofB.neighbour(a.id, 1) && !ofB.neighbour(a.id, 2))
+        ofB.neighbours.push_back(NewFriend(a.id, a.name, now));
+}
+
 const std::vector<GiftKind>& GiftKinds()
 {
     static const std::vector<GiftKind> kinds = {{"1", "鲜花"}, {"2", "美酒"}, {"3", "玉佩"}};

@@ -10,10 +10,11 @@
 #include <set>
 #include <vector>
 
+#include "sim/City.h"
+
 namespace sim {
 
 class World;
-struct City;
 struct Player;
 
 struct Mail {
@@ -67,6 +68,11 @@ public:
 private:
     std::map<QString, SocialLife> lives_;
 };
+
+// A new friend as the city lists it: no farm seen yet, a tree waiting for water.
+Neighbour NewFriend(const QString& fid, const QString& name, qint64 now);
+// Makes two players friends of each other, unless one already lists the other.
+void Befriend(World& world, const Player& a, const Player& b, qint64 now);
 
 // Tables the handlers share.
 struct GiftKind {

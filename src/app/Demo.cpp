@@ -67,6 +67,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
 
     const QString tasks = BuiltTaskList();
     sim::Server& simServer = server;
+    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
