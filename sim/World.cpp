@@ -244,7 +244,8 @@ QJsonObject World::toJson() const
                        {"players", players},
                        {"economy", economy_.toJson()},
                        {"society", society_.toJson()},
-                       {"academies", academies_.toJson()}};
+                       {"academies", academies_.toJson()},
+                       {"armies", armies_.toJson()}};
 }
 
 namespace {
@@ -347,6 +348,8 @@ World World::fromJson(const QJsonObject& json)
         world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
     if (json.contains(QStringLiteral("academies")))
         world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
+    if (json.contains(QStringLiteral("armies")))
+        world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     return world;
 }
 

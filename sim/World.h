@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include "sim/Academy.h"
+#include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Society.h"
 
@@ -108,6 +109,8 @@ public:
     // Gifts, daily rewards and mail of every player; every player's academy.
     Society& society() { return society_; }
     Academies& academies() { return academies_; }
+    // The players' generals, soldiers and treasures, saved with the world.
+    Armies& armies() { return armies_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -126,6 +129,7 @@ private:
     Economy economy_;
     Society society_;
     Academies academies_;
+    Armies armies_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
