@@ -68,11 +68,7 @@ QJsonObject Academies::toJson() const
 Academies Academies::fromJson(const QJsonObject& json)
 {
     Academies result;
-    const QJsonObject all = StateReader{json, "academies"}.object("academies");
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (!it.value().isObject())
-            throw std::runtime_error("academy \"" + it.key().toStdString() + "\" is not an object");
-        const QJsonObject o = it.value().toObject();
+    ReadEachMember(StateReader{json, "academies"}.object("academies"), "academy", [&](const QString& key, const QJsonObject& o) {
         const StateReader r{o, "academy"};
         Academy a;
         const QJsonArray levels = r.list("levels");
@@ -84,8 +80,8 @@ Academies Academies::fromJson(const QJsonObject& json)
         if (a.researching < -1 || a.researching >= int(a.levels.size()))
             throw std::runtime_error("academy: \"researching\" is no technology");
         a.doneAt = r.number("doneAt");
-        result.academies_.emplace(it.key(), a);
-    }
+        result.academies_.emplace(key, a);
+    });
     return result;
 }
 

@@ -164,12 +164,8 @@ QJsonObject Society::toJson() const
 Society Society::fromJson(const QJsonObject& json)
 {
     Society society;
-    const QJsonObject lives = StateReader{json, "society"}.object("lives");
-    for (auto it = lives.begin(); it != lives.end(); ++it) {
-        if (!it.value().isObject())
-            throw std::runtime_error("society: life \"" + it.key().toStdString() + "\" is not an object");
-        society.lives_.emplace(it.key(), ReadLife(it.value().toObject()));
-    }
+    ReadEachMember(StateReader{json, "society"}.object("lives"), "life",
+                   [&](const QString& key, const QJsonObject& life) { society.lives_.emplace(key, ReadLife(life)); });
     return society;
 }
 

@@ -69,6 +69,17 @@ void ReadEach(const QJsonArray& list, const char* what, F read)
     }
 }
 
+// Every member of a map of objects (such as the cities by player): read(key, object).
+template <class F>
+void ReadEachMember(const QJsonObject& all, const char* what, F read)
+{
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!it.value().isObject())
+            throw std::runtime_error(std::string(what) + " \"" + it.key().toStdString() + "\" is not an object");
+        read(it.key(), it.value().toObject());
+    }
+}
+
 // Every item written with `toJson`.
 template <class T, class F>
 QJsonArray WriteEach(const std::vector<T>& items, F toJson)
