@@ -55,14 +55,12 @@ Academy& Academies::of(World& world, const Player& player)
 
 QJsonObject Academies::toJson() const
 {
-    QJsonObject all;
-    for (const auto& [key, a] : academies_) {
-        QJsonArray levels;
-        for (int level : a.levels)
-            levels.append(level);
-        all.insert(key, QJsonObject{{"levels", levels}, {"researching", a.researching}, {"doneAt", double(a.doneAt)}});
-    }
-    return {{"academies", all}};
+    return {{"academies", WriteEachMember(academies_, [](const Academy& a) {
+                 QJsonArray levels;
+                 for (int level : a.levels)
+                     levels.append(level);
+                 return QJsonObject{{"levels", levels}, {"researching", a.researching}, {"doneAt", double(a.doneAt)}};
+             })}};
 }
 
 Academies Academies::fromJson(const QJsonObject& json)

@@ -155,10 +155,7 @@ City ReadCity(const QJsonObject& o)
 
 QJsonObject Economy::toJson() const
 {
-    QJsonObject cities;
-    for (const auto& [key, city] : cities_)
-        cities.insert(key, CityJson(city));
-    return {{"cities", cities}};
+    return {{"cities", WriteEachMember(cities_, CityJson)}};
 }
 
 Economy Economy::fromJson(const QJsonObject& json)

@@ -155,10 +155,7 @@ SocialLife* Society::find(const QString& serverId, const QString& playerId)
 
 QJsonObject Society::toJson() const
 {
-    QJsonObject lives;
-    for (const auto& [key, life] : lives_)
-        lives.insert(key, LifeJson(life));
-    return {{"lives", lives}};
+    return {{"lives", WriteEachMember(lives_, LifeJson)}};
 }
 
 Society Society::fromJson(const QJsonObject& json)

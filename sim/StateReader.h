@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -78,6 +79,16 @@ void ReadEachMember(const QJsonObject& all, const char* what, F read)
             throw std::runtime_error(std::string(what) + " \"" + it.key().toStdString() + "\" is not an object");
         read(it.key(), it.value().toObject());
     }
+}
+
+// A map of objects (key to value) written with `toJson`.
+template <class Map, class F>
+QJsonObject WriteEachMember(const Map& map, F toJson)
+{
+    QJsonObject out;
+    for (const auto& [key, value] : map)
+        out.insert(key, toJson(value));
+    return out;
 }
 
 // Every item written with `toJson`.
