@@ -117,6 +117,16 @@ TEST_F(DailyRewardsTest, ARefusedClaimBringsTheTaskBackInHalfAnHour)
     }
 }
 
+TEST_F(DailyRewardsTest, RefusedVipAndHolidayClaimsAreOnlyLogged)
+{
+    arrange(0, 0, 0, 0, 2);
+    w.script("serverType=vip&eventID=3", Refused("今天已经领取过了"));
+    w.script("serverType=task&eventID=3&", Refused("任务还未完成"));
+    CollectDailyRewards(w.p, w.R);
+    EXPECT_EQ(w.log(), (QStringList{"VIP领奖[回生丹*2，赠送令*1]：今天已经领取过了", "完成元宝任务【元宝*10】：任务还未完成"}));
+    EXPECT_DOUBLE_EQ(w.role.DailyDue, nextRun());
+}
+
 // Whatever counter the game keeps sending, one run claims a bounded number of times.
 TEST_F(DailyRewardsTest, ClaimLoopsAreBounded)
 {
