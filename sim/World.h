@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include "sim/City.h"
+#include "sim/GfanPortalState.h"
 
 #include <QString>
 
@@ -18,8 +19,8 @@
 
 namespace sim {
 
-enum class Portal { Official, Qihoo };
-QString PortalName(Portal portal);                        // "official", "360"
+enum class Portal { Official, Qihoo, Gfan };
+QString PortalName(Portal portal);                        // "official", "360", "gfan"
 std::optional<Portal> PortalFromName(const QString& name);
 
 struct GameServer {
@@ -103,6 +104,8 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // The gfan portal's captchas and login visits (short-lived, not saved).
+    GfanPortalState& gfan() { return gfan_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -123,6 +126,7 @@ private:
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+    GfanPortalState gfan_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.
