@@ -6,6 +6,7 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/GfanPortalState.h"
 
@@ -106,6 +107,8 @@ public:
     Economy& economy() { return economy_; }
     // The gfan portal's captchas and login visits (short-lived, not saved).
     GfanPortalState& gfan() { return gfan_; }
+    // The players' generals, soldiers and treasures, saved with the world.
+    Armies& armies() { return armies_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -122,6 +125,7 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Armies armies_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
