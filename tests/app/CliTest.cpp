@@ -17,14 +17,14 @@ protected:
 TEST_F(Cli, AddListAndRemoveRoles)
 {
     EXPECT_EQ(run({"roles"}).out, QStringLiteral("no roles\n"));
-    ProcessRun r = run({"roles", "add", "--channel", "官方", "--user", "alice", "--server", "s1"}, "topsecret\n");
+    ProcessRun r = run({"roles", "add", "--channel", "官网三国时代", "--user", "alice", "--server", "s1"}, "topsecret\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = run({"roles", "add", "--channel", "360", "--user", "bob", "--server", "s2", "--name", "刘备"}, "pw2\n");
+    r = run({"roles", "add", "--channel", "360三国时代", "--user", "bob", "--server", "s2", "--name", "刘备"}, "pw2\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     r = run({"roles"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("官方")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("官网三国时代")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("刘备")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("topsecret")));
 
@@ -39,7 +39,7 @@ TEST_F(Cli, AddListAndRemoveRoles)
     r = run({"roles"});
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("1")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("刘备")));
-    EXPECT_FALSE(r.out.contains(QStringLiteral("官方")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("官网三国时代")));
 }
 
 TEST_F(Cli, SettingsGetAndSet)
