@@ -185,8 +185,7 @@ bool IniFile::flush()
         switch (c.kind) {
         case Change::Set:
             if (c.guarded) {
-                const std::optional<QString> now = disk.value(c.section, c.key);
-                if (now != c.before && now != c.value)
+                if (disk.value(c.section, c.key) != c.before)
                     return fail(QStringLiteral("%1 was changed by another program ([%2] %3); nothing was written, "
                                                "start again to see its changes")
                                     .arg(Native(path_), c.section, c.key),

@@ -37,7 +37,8 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const { return doc_.value(section, key); }
     void setValue(const QString& section, const QString& key, const QString& value);
     // Like setValue, but the whole write is refused when another program changed this key in
-    // the file since this program last read or wrote it.
+    // the file since this program last read or wrote it (even to the same new value: two
+    // programs that each add a role both count one more).
     void setGuardedValue(const QString& section, const QString& key, const QString& value);
     // True when the key on disk is no longer what this program last read or wrote.
     bool changedElsewhere(const QString& section, const QString& key) const;
