@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 // How long a write waits for another instance's write to finish (those take milliseconds).
@@ -18,6 +19,11 @@ const auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString WriteLockPath(const QString& path) { return path + QStringLiteral(".lock"); }
+
+QString GuardName(const QString& section, const QString& key)
+{
+    return section.trimmed().toLower() + QLatin1Char('\n') + key.trimmed().toLower();
+}
 
 QString DamagedReason(const QString& path)
 {
@@ -47,6 +53,7 @@ std::optional<QByteArray> IniFile::readDisk(QString* error) const
 bool IniFile::load()
 {
     pending_.clear();
+    synced_.clear();
     removeStaleTemporaries();
     QString error;
     const std::optional<QByteArray> bytes = readDisk(&error);
@@ -92,11 +99,18 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     note({Change::Set, section, key, value, false, std::nullopt});
 }
 
+std::optional<QString> IniFile::synced(const QString& section, const QString& key) const
+{
+    const auto it = synced_.constFind(GuardName(section, key));
+    return it != synced_.cend() ? *it : doc_.value(section, key);
+}
+
 void IniFile::setGuardedValue(const QString& section, const QString& key, const QString& value)
 {
-    const std::optional<QString> before = doc_.value(section, key);
+    const std::optional<QString> before = synced(section, key);
     if (abandoned_ || !doc_.setValue(section, key, value))
         return;
+    synced_.insert(GuardName(section, key), before);
     note({Change::Set, section, key, value, true, before});
 }
 
@@ -104,7 +118,7 @@ bool IniFile::changedElsewhere(const QString& section, const QString& key) const
 {
     QString error;
     const std::optional<QByteArray> bytes = readDisk(&error);
-    return !bytes || IniDocument::parse(*bytes).value(section, key) != doc_.value(section, key);
+    return !bytes || IniDocument::parse(*bytes).value(section, key) != synced(section, key);
 }
 
 void IniFile::removeKey(const QString& section, const QString& key)
@@ -181,10 +195,12 @@ bool IniFile::flush()
             return fail(QStringLiteral("cannot keep a copy of the damaged %1").arg(Native(path_)), true);
         disk = IniDocument();
     }
+    QSet<QString> guarded;   // a later change of a guarded key in the batch follows the first
     for (const Change& c : pending_) {
         switch (c.kind) {
         case Change::Set:
-            if (c.guarded) {
+            if (c.guarded && !guarded.contains(GuardName(c.section, c.key))) {
+                guarded.insert(GuardName(c.section, c.key));
                 if (disk.value(c.section, c.key) != c.before)
                     return fail(QStringLiteral("%1 was changed by another program ([%2] %3); nothing was written, "
                                                "start again to see its changes")
@@ -211,6 +227,9 @@ bool IniFile::flush()
             return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
         ++writeCount_;
     }
+    for (const Change& c : pending_)
+        if (c.guarded)
+            synced_.insert(GuardName(c.section, c.key), c.value);
     pending_.clear();
     writeFailed_ = false;
     lastError_.clear();

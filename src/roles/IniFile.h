@@ -1,6 +1,7 @@
 #pragma once
 #include "roles/IniDocument.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,7 +41,8 @@ public:
     // the file since this program last read or wrote it (even to the same new value: two
     // programs that each add a role both count one more).
     void setGuardedValue(const QString& section, const QString& key, const QString& value);
-    // True when the key on disk is no longer what this program last read or wrote.
+    // True when the key on disk is no longer what this program last read or wrote there (a
+    // refused write does not count as written).
     bool changedElsewhere(const QString& section, const QString& key) const;
     void removeKey(const QString& section, const QString& key);
     void removeSection(const QString& section);
@@ -93,10 +95,14 @@ private:
     std::optional<QByteArray> readDisk(QString* error) const;
     bool keepDamagedCopy(const QByteArray& bytes);
     void removeStaleTemporaries() const;
+    std::optional<QString> synced(const QString& section, const QString& key) const;
 
     QString path_;
     IniDocument doc_;
     std::vector<Change> pending_;
+    // Guarded keys as this program last read or wrote them in the file (the own view may hold
+    // changes whose write was refused).
+    QHash<QString, std::optional<QString>> synced_;
     int batchDepth_ = 0;
     bool abandoned_ = false;
     bool overwriteDamaged_ = false;
