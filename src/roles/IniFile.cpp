@@ -68,21 +68,27 @@ bool IniFile::load()
 }
 
 // QSaveFile writes into "<name>.XXXXXX" beside the file and renames it on commit; a writer
-// killed in between leaves that file behind. Only done under the write lock, so that no
-// living writer's file is taken.
+// killed in between leaves that file behind. They are removed under the write lock only, so
+// that no living writer's file is taken.
 void IniFile::removeStaleTemporaries() const
 {
     const QFileInfo info(path_);
-    if (!info.dir().exists())
+    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
+                                       + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    auto found = [&] {
+        QStringList names;
+        for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+            if (temporary.match(name).hasMatch())
+                names << name;
+        return names;
+    };
+    if (found().isEmpty())
         return;
     QLockFile lock(WriteLockPath(path_));
     if (!lock.tryLock(LockWaitMs))
         return;
-    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
-                                       + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
-        if (temporary.match(name).hasMatch())
-            info.dir().remove(name);
+    for (const QString& name : found())
+        info.dir().remove(name);
 }
 
 void IniFile::note(Change change)
