@@ -1,4 +1,5 @@
 #include "roles/IniFile.h"
+#include "support/FolderUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,20 +35,20 @@ QStringList Temporaries(const QString& dir)
     return out;
 }
 
-// Runs body in a child process and waits for it.
-template <typename F>
-void InChild(F body)
-{
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        _exit(0);
+// Two programs that read the same file.
+class TwoPrograms : public ::testing::Test {
+protected:
+    void start(const QByteArray& bytes)
+    {
+        WriteFile(path, bytes);
+        ASSERT_TRUE(mine.load());
+        ASSERT_TRUE(theirs.load());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Setting.ini"));
+    IniFile mine{path};
+    IniFile theirs{path};
+};
 }
 
 TEST(IniFile, KeepsUnknownLinesAndOrderAndIgnoresCase)
@@ -187,14 +188,9 @@ TEST(IniFile, ChangedLinesKeepTheirPlaceAndLineEnd)
 
 // Another program (the command line, a second window) changed the file since this one read it:
 // a write applies this program's changes to the file as it is now.
-TEST(IniFile, KeepsWhatAnotherProgramWroteMeanwhile)
+TEST_F(TwoPrograms, KeepsWhatAnotherProgramWroteMeanwhile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Setting.ini"));
-    WriteFile(path, "[UserInfo]\r\nListCount=QK\r\n[Role1]\r\nA=1\r\nB=2\r\n");
-    IniFile mine(path), theirs(path);
-    ASSERT_TRUE(mine.load());
-    ASSERT_TRUE(theirs.load());
+    start("[UserInfo]\r\nListCount=QK\r\n[Role1]\r\nA=1\r\nB=2\r\n");
     {
         IniFile::Batch batch(theirs);
         theirs.setValue(QStringLiteral("Role2"), QStringLiteral("GameUser"), QStringLiteral("new"));
@@ -258,14 +254,9 @@ TEST(IniFile, WaitsForTheLockOfAnotherWriter)
 
 // A guarded value another program changed refuses the whole write: this program's idea of the
 // role list is out of date.
-TEST(IniFile, GuardedValueChangedElsewhereRefusesTheWrite)
+TEST_F(TwoPrograms, GuardedValueChangedElsewhereRefusesTheWrite)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Setting.ini"));
-    WriteFile(path, "[UserInfo]\r\nListCount=3\r\n");
-    IniFile mine(path), theirs(path);
-    ASSERT_TRUE(mine.load());
-    ASSERT_TRUE(theirs.load());
+    start("[UserInfo]\r\nListCount=3\r\n");
     QStringList reports;
     mine.setFailureReport([&reports](const QString& why) { reports << why; });
     EXPECT_FALSE(mine.changedElsewhere(QStringLiteral("UserInfo"), QStringLiteral("ListCount")));
@@ -346,25 +337,11 @@ TEST(IniFile, UseOfTheFolderByAnotherLiveProgram)
     mine.claimUse();
     EXPECT_EQ(mine.usedElsewhere(), 0);   // its own use does not count
 
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        IniFile theirs(path);
-        theirs.claimUse();
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(mine.usedElsewhere(), child);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    FolderUser other(path);
+    ASSERT_GT(other.pid(), 0);
+    EXPECT_EQ(mine.usedElsewhere(), other.pid());
+    other.end();
     EXPECT_EQ(mine.usedElsewhere(), 0);   // a killed program's mark is stale
-    close(ready[0]);
-    close(ready[1]);
 }
 
 TEST(IniFile, LoadRemovesTemporariesOfAKilledWriter)

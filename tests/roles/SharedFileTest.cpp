@@ -3,14 +3,12 @@
 #include "roles/SecretBox.h"
 #include "roles/Settings.h"
 #include "roles/ValueCodec.h"
+#include "support/FolderUser.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 QByteArray ReadBytes(const QString& path)
@@ -98,30 +96,16 @@ TEST(SharedFile, NoRemovalWhileAnotherProgramUsesTheFolder)
     TestProgram t;
     AddRole(t.p, QStringLiteral("a"), QStringLiteral("pw"));
     AddRole(t.p, QStringLiteral("b"), QStringLiteral("pw"));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        IniFile other(t.p.settingsPath());
-        other.claimUse();
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    FolderUser other(t.p.settingsPath());
+    ASSERT_GT(other.pid(), 0);
     const QByteArray before = ReadBytes(t.p.settingsPath());
     QString why;
     EXPECT_FALSE(RemoveRole(t.p, 1, &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("process %1").arg(child))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("process %1").arg(other.pid()))) << why.toStdString();
     EXPECT_EQ(t.p.RoleCount, 2);
     EXPECT_EQ(ReadBytes(t.p.settingsPath()), before);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    other.end();
     EXPECT_TRUE(RemoveRole(t.p, 1, &why)) << why.toStdString();
-    close(ready[0]);
-    close(ready[1]);
 }
 
 // Secrets that do not open with the key file at hand (another machine's key, no key file) are
