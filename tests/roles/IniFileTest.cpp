@@ -35,8 +35,8 @@ QStringList Temporaries(const QString& dir)
     return out;
 }
 
-// Two programs that read the same file.
-class TwoPrograms : public ::testing::Test {
+// A file on disk, and two programs that read it.
+class OnDisk : public ::testing::Test {
 protected:
     void start(const QByteArray& bytes)
     {
@@ -170,13 +170,10 @@ TEST(IniFile, ReadsOddFilesAndKeepsTheirBytes)
     }
 }
 
-TEST(IniFile, ChangedLinesKeepTheirPlaceAndLineEnd)
+TEST_F(OnDisk, ChangedLinesKeepTheirPlaceAndLineEnd)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Setting.ini"));
-    WriteFile(path, "[UserInfo]\rListCount=QK\rTimeOut=1\r\r[Orc]\rOrc=\x80\r");
-    IniFile ini(path);
-    ASSERT_TRUE(ini.load());
+    start("[UserInfo]\rListCount=QK\rTimeOut=1\r\r[Orc]\rOrc=\x80\r");
+    IniFile& ini = mine;
     {
         IniFile::Batch batch(ini);
         ini.setValue(QStringLiteral("userinfo"), QStringLiteral("LISTCOUNT"), QStringLiteral("Q7"));
@@ -188,7 +185,7 @@ TEST(IniFile, ChangedLinesKeepTheirPlaceAndLineEnd)
 
 // Another program (the command line, a second window) changed the file since this one read it:
 // a write applies this program's changes to the file as it is now.
-TEST_F(TwoPrograms, KeepsWhatAnotherProgramWroteMeanwhile)
+TEST_F(OnDisk, KeepsWhatAnotherProgramWroteMeanwhile)
 {
     start("[UserInfo]\r\nListCount=QK\r\n[Role1]\r\nA=1\r\nB=2\r\n");
     {
@@ -254,7 +251,7 @@ TEST(IniFile, WaitsForTheLockOfAnotherWriter)
 
 // A guarded value another program changed refuses the whole write: this program's idea of the
 // role list is out of date.
-TEST_F(TwoPrograms, GuardedValueChangedElsewhereRefusesTheWrite)
+TEST_F(OnDisk, GuardedValueChangedElsewhereRefusesTheWrite)
 {
     start("[UserInfo]\r\nListCount=3\r\n");
     QStringList reports;
