@@ -9,6 +9,7 @@ void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
 void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
+void AddGiftHandlers(Gateway& gateway, const EconomyOf& economyOf);   // the gift page
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -23,6 +24,7 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddArmyHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
+    AddGiftHandlers(gateway, economyOf);
     AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
 }
 
