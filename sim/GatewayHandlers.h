@@ -2,6 +2,7 @@
 // Every feature's gateway requests, one adder per file; Site calls them all.
 #include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
+#include "sim/SocialHandlers.h"
 
 namespace sim {
 
@@ -9,7 +10,6 @@ void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
 void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
-void AddGiftHandlers(Gateway& gateway, const EconomyOf& economyOf);   // the gift page
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -24,8 +24,8 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddArmyHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
-    AddGiftHandlers(gateway, economyOf);
-    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
+    AddSocialHandlers(gateway, economyOf);
+    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep, ChatChannel);
 }
 
 }  // namespace sim
