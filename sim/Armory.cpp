@@ -105,7 +105,7 @@ Armory Armory::layOut(World& world, const Player& player)
 
 QJsonObject Armory::toJson() const
 {
-    return {{"pieces", Each(pieces,
+    return {{"pieces", WriteEach(pieces,
                            [](const Piece& p) {
                                return QJsonObject{{"id", p.id},         {"name", p.name},   {"type", p.type},
                                                   {"useLevel", p.useLevel}, {"weili", p.weili}, {"rlWeili", p.rlWeili},
@@ -120,7 +120,7 @@ Armory Armory::fromJson(const QJsonObject& json)
 {
     const StateReader r{json, "armory"};
     Armory a;
-    ForEach(r.list("pieces"), "piece", [&a](const StateReader& p) {
+    ReadEach(r.list("pieces"), "piece", [&a](const StateReader& p) {
         a.pieces.push_back({p.text("id"), p.text("name"), int(p.number("type")), int(p.number("useLevel")),
                             int(p.number("weili")), int(p.number("rlWeili")), int(p.number("maxRlWeili")),
                             int(p.number("level")), int(p.number("maxLevel")), p.text("wornBy")});

@@ -93,9 +93,7 @@ Contests Contests::layOut(World& world, const Player&)
 
 QJsonObject Contests::toJson() const
 {
-    QJsonObject placed;
-    for (const auto& [room, officer] : ring.placed)
-        placed.insert(room, officer);
+    const QJsonObject placed = WriteEachMember(ring.placed, [](const QString& officer) { return officer; });
     return {{"arena", QJsonObject{{"rank", arena.rank},
                                   {"day", arena.day},
                                   {"challengesToday", arena.challengesToday},
@@ -124,10 +122,7 @@ Contests Contests::fromJson(const QJsonObject& json)
             r.fail("placed", "a list of officer ids by room");
         c.ring.placed[it.key()] = it.value().toString();
     }
-    const QJsonValue claimed = r.member("claimed");
-    if (!claimed.isUndefined() && !claimed.isBool())
-        r.fail("claimed", "true or false");
-    c.ring.claimed = claimed.toBool();
+    c.ring.claimed = r.flag("claimed");
     return c;
 }
 

@@ -2,6 +2,7 @@
 // Every feature's gateway requests, one adder per file; Site calls them all.
 #include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
+#include "sim/SocialHandlers.h"
 
 namespace sim {
 
@@ -13,7 +14,6 @@ void AddArmoryHandlers(Gateway& gateway);   // equipment, smelting hall, blacksm
 void AddTavernHandlers(Gateway& gateway);   // the tavern's offer and recruits
 void AddContestHandlers(Gateway& gateway);  // arena and ring
 void AddMapHandlers(Gateway& gateway);      // player search and map tiles
-void AddGiftHandlers(Gateway& gateway, const EconomyOf& economyOf);   // the gift page
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -32,8 +32,8 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddMapHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
-    AddGiftHandlers(gateway, economyOf);
-    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
+    AddSocialHandlers(gateway, economyOf);
+    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep, ChatChannel);
 }
 
 }  // namespace sim

@@ -2,12 +2,12 @@
 // One part of the world kept per player (a tavern, an armory, ...), made on first use and saved
 // with the world. T provides `static T layOut(World&, const Player&)`, `QJsonObject toJson()
 // const` and `static T fromJson(const QJsonObject&)` (throwing std::runtime_error).
+#include "sim/StateReader.h"
+
 #include <QJsonObject>
 #include <QString>
 
 #include <map>
-#include <stdexcept>
-#include <string>
 
 namespace sim {
 
@@ -26,19 +26,12 @@ public:
 
     QJsonObject toJson() const
     {
-        QJsonObject out;
-        for (const auto& [k, state] : states_)
-            out.insert(k, state.toJson());
-        return out;
+        return WriteEachMember(states_, [](const T& state) { return state.toJson(); });
     }
     static PerPlayer fromJson(const QJsonObject& json, const char* what)
     {
         PerPlayer out;
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            if (!it.value().isObject())
-                throw std::runtime_error(std::string(what) + " \"" + it.key().toStdString() + "\" is not an object");
-            out.states_.emplace(it.key(), T::fromJson(it.value().toObject()));
-        }
+        ReadEachMember(json, what, [&out](const QString& k, const QJsonObject& o) { out.states_.emplace(k, T::fromJson(o)); });
         return out;
     }
 

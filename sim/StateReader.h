@@ -1,34 +1,39 @@
 #pragma once
-// Reading and writing the members of the world's state file, the same way for every part of
-// the world: a member of the wrong kind fails with its place in the file; an absent one reads
-// as empty.
+// Reading a feature's part of the world's state file: members of one object, failing with the
+// object's name when a member has the wrong kind (an absent member reads as empty).
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
 
-// Reads members of one object, failing with its name when a member has the wrong kind.
 struct StateReader {
     const QJsonObject& o;
     const char* what;
 
     QJsonValue member(const char* key) const { return o.value(QLatin1String(key)); }
-    void fail(const char* key, const char* kind) const
+    [[noreturn]] void fail(const char* key, const char* kind) const
     {
         throw std::runtime_error(std::string(what) + ": \"" + key + "\" is not " + kind);
     }
     qint64 number(const char* key) const
     {
         const QJsonValue v = member(key);
-        if (v.isUndefined())
-            return 0;
-        if (!v.isDouble())
+        if (!v.isUndefined() && !v.isDouble())
             fail(key, "a number");
         return static_cast<qint64>(v.toDouble());
+    }
+    bool flag(const char* key) const
+    {
+        const QJsonValue v = member(key);
+        if (!v.isUndefined() && !v.isBool())
+            fail(key, "true or false");
+        return v.toBool();
     }
     QString text(const char* key) const
     {
@@ -53,17 +58,9 @@ struct StateReader {
     }
 };
 
-template <class T, class F>
-QJsonArray Each(const std::vector<T>& items, F toJson)
-{
-    QJsonArray out;
-    for (const T& item : items)
-        out.append(toJson(item));
-    return out;
-}
-
+// Every entry of a list read as an object; `read` gets a reader named `what`.
 template <class F>
-void ForEach(const QJsonArray& list, const char* what, F read)
+void ReadEach(const QJsonArray& list, const char* what, F read)
 {
     for (const QJsonValue& v : list) {
         if (!v.isObject())
@@ -71,6 +68,37 @@ void ForEach(const QJsonArray& list, const char* what, F read)
         const QJsonObject o = v.toObject();
         read(StateReader{o, what});
     }
+}
+
+// Every member of a map of objects (such as the cities by player): read(key, object).
+template <class F>
+void ReadEachMember(const QJsonObject& all, const char* what, F read)
+{
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!it.value().isObject())
+            throw std::runtime_error(std::string(what) + " \"" + it.key().toStdString() + "\" is not an object");
+        read(it.key(), it.value().toObject());
+    }
+}
+
+// A map of objects (key to value) written with `toJson`.
+template <class Map, class F>
+QJsonObject WriteEachMember(const Map& map, F toJson)
+{
+    QJsonObject out;
+    for (const auto& [key, value] : map)
+        out.insert(key, toJson(value));
+    return out;
+}
+
+// Every item written with `toJson`.
+template <class T, class F>
+QJsonArray WriteEach(const std::vector<T>& items, F toJson)
+{
+    QJsonArray out;
+    for (const T& item : items)
+        out.append(toJson(item));
+    return out;
 }
 
 }  // namespace sim

@@ -85,7 +85,7 @@ Tavern Tavern::layOut(World& world, const Player& player)
 
 QJsonObject Tavern::toJson() const
 {
-    return {{"offers", Each(offers,
+    return {{"offers", WriteEach(offers,
                            [](const OfferedGeneral& g) {
                                return QJsonObject{{"id", g.id},           {"name", g.name}, {"arm", g.arm},
                                                   {"quality", g.quality}, {"star", g.star}, {"recruited", g.recruited}};
@@ -98,12 +98,9 @@ Tavern Tavern::fromJson(const QJsonObject& json)
 {
     const StateReader r{json, "tavern"};
     Tavern t;
-    ForEach(r.list("offers"), "offered general", [&t](const StateReader& g) {
-        const QJsonValue recruited = g.member("recruited");
-        if (!recruited.isUndefined() && !recruited.isBool())
-            g.fail("recruited", "true or false");
+    ReadEach(r.list("offers"), "offered general", [&t](const StateReader& g) {
         t.offers.push_back({g.text("id"), g.text("name"), int(g.number("arm")), g.text("quality"), int(g.number("star")),
-                            recruited.toBool()});
+                            g.flag("recruited")});
     });
     t.freeRefreshAt = r.number("freeRefreshAt");
     t.nextOfferId = int(r.number("nextOfferId"));

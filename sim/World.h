@@ -6,11 +6,14 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Academy.h"
 #include "sim/Armory.h"
 #include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Contests.h"
+#include "sim/GfanPortalState.h"
 #include "sim/PerPlayer.h"
+#include "sim/Society.h"
 #include "sim/Tavern.h"
 
 #include <QString>
@@ -23,8 +26,8 @@
 
 namespace sim {
 
-enum class Portal { Official, Qihoo };
-QString PortalName(Portal portal);                        // "official", "360"
+enum class Portal { Official, Qihoo, Gfan };
+QString PortalName(Portal portal);                        // "official", "360", "gfan"
 std::optional<Portal> PortalFromName(const QString& name);
 
 struct GameServer {
@@ -108,6 +111,11 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Gifts, daily rewards and mail of every player; every player's academy.
+    Society& society() { return society_; }
+    Academies& academies() { return academies_; }
+    // The gfan portal's captchas and login visits (short-lived, not saved).
+    GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
     // The players' equipment, taverns, and arena and ring places, saved with the world.
@@ -130,6 +138,8 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Society society_;
+    Academies academies_;
     Armies armies_;
     PerPlayer<Armory> armories_;
     PerPlayer<Tavern> taverns_;
@@ -138,6 +148,7 @@ private:
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+    GfanPortalState gfan_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.

@@ -2,17 +2,20 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "economy/Research.h"
 #include "military/Equipment.h"
 #include "shell/TaskTable.h"
 #include "social/ArenaTasks.h"
+#include "social/SocialTasks.h"
 
 #include <algorithm>
 
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (const TaskRow& row : ArenaTaskRows())
-        rows.push_back(row);
+    for (auto more : {ResearchTaskRows, SocialTaskRows, ArenaTaskRows})
+        for (const TaskRow& row : more())
+            rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }
