@@ -242,7 +242,8 @@ QJsonObject World::toJson() const
                        {"servers", servers},
                        {"accounts", accounts},
                        {"players", players},
-                       {"economy", economy_.toJson()}};
+                       {"economy", economy_.toJson()},
+                       {"quiz", quiz_.toJson()}};
 }
 
 namespace {
@@ -341,6 +342,8 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("quiz")))
+        world.quiz_ = Quiz::fromJson(json.value(QStringLiteral("quiz")).toObject());
     return world;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include "sim/City.h"
+#include "sim/Quiz.h"
 
 #include <QString>
 
@@ -103,6 +104,8 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Every server's daily quiz, saved with the world.
+    Quiz& quiz() { return quiz_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -119,6 +122,7 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Quiz quiz_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 
 #include "net/ActivityLog.h"
+#include "quiz/Quiz.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
@@ -39,6 +40,7 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
 
     frmMain window(p);
     window.schedulerTick = [&p] { SchedulerTick(p); };
+    window.quizTick = [&p] { QuizTimerTick(p); };
     window.writeLog = [&p](quint8 role, const QString& text) { WriteLog(p, role, text); };
     window.show();
     if (autoStart && p.RoleCount > 0)

@@ -2,6 +2,7 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "quiz/Quiz.h"
 #include "shell/TaskTable.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
+    for (const TaskRow& row : QuizTaskRows())
+        rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }

@@ -36,6 +36,8 @@ public:
 
     // Timer1's body (the scheduler), called every 500 ms while play runs.
     std::function<void()> schedulerTick;
+    // Timer3's body (the daily quiz), called every 200 ms while the quiz runs instead.
+    std::function<void()> quizTick;
     // Writes a line to the activity log (role 0 = a program-wide line).
     std::function<void(quint8 role, const QString& text)> writeLog;
 
@@ -65,6 +67,7 @@ public:
     void setRoleTicked(int role, bool ticked) override;
     void pressStart() override { cmdStartClicked(); }
     void setFramesEnabled(bool enabled) override;
+    void setQuizMode(bool quiz) override;
     void setStatusLabel(int index, const QString& text) override;
     void showReport(const QString& path) override;
     void message(const QString& text) override;
@@ -129,6 +132,7 @@ private:
     QPushButton* cmdStart_ = nullptr;
     QPushButton* Command10_ = nullptr;
     QTimer* Timer1_;
+    QTimer* Timer3_;
     QTimer* Timer4_;
     QTimer* Timer5_;
     QSystemTrayIcon* tray_ = nullptr;
