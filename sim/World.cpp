@@ -278,6 +278,13 @@ struct Fields {
         if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
         return n;
     }
+    qint64 bigSignedNumber(const char* key) const   // a clock set back is a negative offset
+    {
+        bool ok = false;
+        const qint64 n = text(key).toLongLong(&ok);
+        if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
+        return n;
+    }
     QJsonArray list(const char* key) const
     {
         const QJsonValue v = value(key);
@@ -295,7 +302,7 @@ World World::fromJson(const QJsonObject& json)
         throw std::runtime_error("world: unknown format " + std::to_string(top.number("format")));
     World world(top.bigNumber("seed"));
     world.rng_.setState(top.bigNumber("rng"));
-    world.clock_.setOffsetMs(qint64(top.bigNumber("clockOffsetMs")));
+    world.clock_.setOffsetMs(top.bigSignedNumber("clockOffsetMs"));
     const qint64 savedNextPlayerId = top.number("nextPlayerId");
     qint64 highestPlayerId = 0;
     // names go into pages and scripts: a hand-edited file gets the same checks as new input
