@@ -133,6 +133,7 @@ frmMain::frmMain(Program& p, QWidget* parent)
         if (schedulerTick)
             schedulerTick();
     });
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer3_->setObjectName(QStringLiteral("Timer3"));
     Timer3_->setInterval(200);
     connect(Timer3_, &QTimer::timeout, this, [this] {
