@@ -35,6 +35,16 @@ protected:
             w.addRole(QStringLiteral("s2"));
         w.start();
     }
+    // Opens today's first question whose right option is shown at `index` (0 = A) and starts
+    // the quiz mode. Returns the question's number.
+    int openQuestionAnsweredBy(int index, qint64 leftMs = 20'000)
+    {
+        const int k = w.questionAnsweredBy(index);
+        EXPECT_NE(k, 0) << "no question of the day shows its answer at " << index;
+        w.atQuestion(k, leftMs);
+        StartQuiz(w.p);
+        return k;
+    }
     void appendBank(const QString& entry) { AppendTextFile(w.p, QuestionBankFile, entry); }
     // One tick of the quiz timer that is due now.
     void step()
@@ -71,10 +81,7 @@ TEST_F(QuizWire, BankAnswerIsSentWithTheOptionIndexShownToday)
 TEST_F(QuizWire, UnknownQuestionIsProbedThenAnsweredByTheMainAccountsAndKept)
 {
     roles(6, 1);   // four probes above roles 1 and 2 on 1区; role 7 plays on 2区
-    const int k = w.questionAnsweredBy(2);
-    ASSERT_NE(k, 0);
-    w.atQuestion(k);
-    StartQuiz(w.p);
+    const int k = openQuestionAnsweredBy(2);
     EXPECT_EQ(w.p.Quiz.QuizMainLast, 2);
     step();
 
@@ -111,10 +118,7 @@ TEST_F(QuizWire, UnknownQuestionIsProbedThenAnsweredByTheMainAccountsAndKept)
 TEST_F(QuizWire, FewerThanFourProbesTryOnlyTheFirstOptions)
 {
     roles(3);
-    const int k = w.questionAnsweredBy(3);
-    ASSERT_NE(k, 0);
-    w.atQuestion(k);
-    StartQuiz(w.p);
+    const int k = openQuestionAnsweredBy(3);
     EXPECT_EQ(w.p.Quiz.QuizMainLast, 1);
     step();
     EXPECT_EQ(answers(), (QStringList{AnswerRequest(3, k, 0), AnswerRequest(2, k, 1)}));
@@ -125,15 +129,12 @@ TEST_F(QuizWire, FewerThanFourProbesTryOnlyTheFirstOptions)
 TEST_F(QuizWire, AProbeFoundAnswerIsUsedAtOnceWhenRoleOneFailedToSendIt)
 {
     roles(2);
-    const int k = w.questionAnsweredBy(0);
-    ASSERT_NE(k, 0);
-    w.atQuestion(k);
     sim::FaultRule lost;   // role 1's answer gets no answer back
     lost.match = QStringLiteral("serverType=questionsanswers&eventID=2");
     lost.skip = 1;
     lost.count = 1;
     w.server.faults().add(lost);
-    StartQuiz(w.p);
+    const int k = openQuestionAnsweredBy(0);
     step();
     EXPECT_TRUE(w.bankFile().isEmpty());   // role 1 has not answered it yet
     step();
@@ -179,10 +180,7 @@ TEST_F(QuizWire, ARoleThatCannotLogInIsDroppedAndTheRoundGoesOn)
     w.addRole(QStringLiteral("s1"));
     w.addRoleWithWrongPassword(QStringLiteral("1区"));   // role 3, the first probe
     w.start();
-    const int k = w.questionAnsweredBy(0);
-    ASSERT_NE(k, 0);
-    w.atQuestion(k, 25'000);
-    StartQuiz(w.p);
+    const int k = openQuestionAnsweredBy(0, 25'000);
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();
     EXPECT_TRUE(answers().isEmpty());
