@@ -243,7 +243,9 @@ QJsonObject World::toJson() const
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
-                       {"quiz", quiz_.toJson()}};
+                       {"quiz", quiz_.toJson()},
+
+                       {"armies", armies_.toJson()}};
 }
 
 namespace {
@@ -351,6 +353,8 @@ World World::fromJson(const QJsonObject& json)
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     if (json.contains(QStringLiteral("quiz")))
         world.quiz_ = Quiz::fromJson(json.value(QStringLiteral("quiz")).toObject());
+    if (json.contains(QStringLiteral("armies")))
+        world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     return world;
 }
 

@@ -6,6 +6,7 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Quiz.h"
 
@@ -106,6 +107,8 @@ public:
     Economy& economy() { return economy_; }
     // Every server's daily quiz, saved with the world.
     Quiz& quiz() { return quiz_; }
+    // The players' generals, soldiers and treasures, saved with the world.
+    Armies& armies() { return armies_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -123,6 +126,7 @@ private:
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Quiz quiz_;
+    Armies armies_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

@@ -21,6 +21,8 @@ public:
     virtual void refreshTaskView() {}
     virtual bool isRoleTicked(int role) const { (void)role; return true; }
     virtual void setRoleTicked(int role, bool ticked) { (void)role; (void)ticked; }
+    // Stops unattended play (the scheduler does so when no role is ticked any more); nothing
+    // when play is stopped already.
     virtual void pressStart() {}
     virtual void setFramesEnabled(bool enabled) { (void)enabled; }
     // The daily quiz takes over play (the scheduler's timer stops and the quiz timer runs
