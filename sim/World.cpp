@@ -244,7 +244,8 @@ QJsonObject World::toJson() const
                        {"players", players},
                        {"economy", economy_.toJson()},
                        {"quiz", quiz_.toJson()},
-
+                       {"society", society_.toJson()},
+                       {"academies", academies_.toJson()},
                        {"armies", armies_.toJson()}};
 }
 
@@ -353,6 +354,10 @@ World World::fromJson(const QJsonObject& json)
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     if (json.contains(QStringLiteral("quiz")))
         world.quiz_ = Quiz::fromJson(json.value(QStringLiteral("quiz")).toObject());
+    if (json.contains(QStringLiteral("society")))
+        world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
+    if (json.contains(QStringLiteral("academies")))
+        world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     return world;

@@ -6,9 +6,11 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Academy.h"
 #include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Quiz.h"
+#include "sim/Society.h"
 
 #include <QString>
 
@@ -107,6 +109,9 @@ public:
     Economy& economy() { return economy_; }
     // Every server's daily quiz, saved with the world.
     Quiz& quiz() { return quiz_; }
+    // Gifts, daily rewards and mail of every player; every player's academy.
+    Society& society() { return society_; }
+    Academies& academies() { return academies_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
 
@@ -126,6 +131,8 @@ private:
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Quiz quiz_;
+    Society society_;
+    Academies academies_;
     Armies armies_;
 
     // Short-lived portal state, not saved.

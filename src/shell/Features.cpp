@@ -2,7 +2,9 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "economy/Research.h"
 #include "quiz/Quiz.h"
+#include "social/SocialTasks.h"
 #include "shell/TaskTable.h"
 
 #include <algorithm>
@@ -10,8 +12,9 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (const TaskRow& row : QuizTaskRows())
-        rows.push_back(row);
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows})
+        for (const TaskRow& row : more())
+            rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }
