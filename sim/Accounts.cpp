@@ -18,6 +18,7 @@ const std::vector<DemoAccount>& DemoAccounts()
         {Portal::Official, "sun", "demo-sun", nullptr, nullptr, 0},
         {Portal::Qihoo, "li", "demo-li", "s1", "李智", 3},
         {Portal::Qihoo, "zhou", "demo-zhou", nullptr, nullptr, 0},
+        {Portal::Gfan, "wu", "demo-wu", "s3", "吴刚", 2},
     };
     return accounts;
 }
@@ -91,7 +92,7 @@ World MakeDemoWorld(quint64 seed)
 static void AddOneAccount(World& world, const QJsonObject& entry)
 {
     const auto portal = PortalFromName(entry.value(QStringLiteral("portal")).toString());
-    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\" or \"360\"");
+    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\", \"360\" or \"gfan\"");
     const Account& account = world.addAccount(*portal, entry.value(QStringLiteral("user")).toString(),
                                               entry.value(QStringLiteral("password")).toString(),
                                               entry.value(QStringLiteral("gameUser")).toString());

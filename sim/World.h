@@ -11,6 +11,7 @@
 #include "sim/City.h"
 #include "sim/Quiz.h"
 #include "sim/Society.h"
+#include "sim/GfanPortalState.h"
 
 #include <QString>
 
@@ -22,8 +23,8 @@
 
 namespace sim {
 
-enum class Portal { Official, Qihoo };
-QString PortalName(Portal portal);                        // "official", "360"
+enum class Portal { Official, Qihoo, Gfan };
+QString PortalName(Portal portal);                        // "official", "360", "gfan"
 std::optional<Portal> PortalFromName(const QString& name);
 
 struct GameServer {
@@ -112,6 +113,8 @@ public:
     // Gifts, daily rewards and mail of every player; every player's academy.
     Society& society() { return society_; }
     Academies& academies() { return academies_; }
+    // The gfan portal's captchas and login visits (short-lived, not saved).
+    GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
 
@@ -138,6 +141,7 @@ private:
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+    GfanPortalState gfan_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.

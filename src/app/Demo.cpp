@@ -3,6 +3,7 @@
 #include "app/Cli.h"
 #include "app/Gui.h"
 #include "app/Play.h"
+#include "captcha/Orc.h"
 #include "military/QueueRules.h"
 #include "net/ActivityLog.h"
 #include "quiz/QuizBank.h"
@@ -14,6 +15,7 @@
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
+#include "sim/Captcha.h"
 #include "sim/QuizPool.h"
 #include "sim/Server.h"
 
@@ -34,13 +36,14 @@ struct DemoRole {
     const char* server;
 };
 
-// Official and 360 logins on two servers, one new account that creates its character, and
-// one role that only ever enters through its stored game link.
+// Official, 360 and gfan logins on three servers, one new account that creates its character,
+// and one role that only ever enters through its stored game link.
 const DemoRole DemoRoles[] = {
     {"官网三国时代", "zhao", "demo-zhao", "1区"},
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
+    {"机锋帐号三国时代", "wu", "demo-wu", "3区"},   // its captcha is read by the recognizer
 };
 
 // The tasks the program can play today: one digit per task of the table.
@@ -121,6 +124,9 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+    // The digit patterns a settings file for the gfan portal is delivered with.
+    WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
     const QString tasks = BuiltTaskList();
     sim::Server& simServer = server;
@@ -195,7 +201,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     }
     SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
-    std::printf("Simulated game world at %s\nDemo program folder: %s\nFive roles; the daily quiz starts at noon on the "
+    std::printf("Simulated game world at %s\nDemo program folder: %s\nSix roles; the daily quiz starts at noon on the "
                 "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
                 qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), SecondsBeforeQuiz);
     std::fflush(stdout);
