@@ -7,6 +7,8 @@
 //                        "holdMs":15000,"text":"..."}            -> {"id":N}
 //   GET  /_admin/faults                     -> the rules with their counters
 //   DELETE /_admin/faults                   -> removes every rule
+//   GET  /_admin/quiz                       -> {"questionMs":60000,"readyMs":10000}
+//   POST /_admin/quiz   {"questionMs":N,"readyMs":N}   the pace of the daily quiz
 #include "sim/Faults.h"
 #include "sim/Http.h"
 #include "sim/World.h"

@@ -250,6 +250,7 @@ QJsonObject World::toJson() const
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
+                       {"quiz", quiz_.toJson()},
                        {"society", society_.toJson()},
                        {"academies", academies_.toJson()},
                        {"armies", armies_.toJson()}};
@@ -287,6 +288,13 @@ struct Fields {
         if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
         return n;
     }
+    qint64 bigSignedNumber(const char* key) const   // a clock set back is a negative offset
+    {
+        bool ok = false;
+        const qint64 n = text(key).toLongLong(&ok);
+        if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
+        return n;
+    }
     QJsonArray list(const char* key) const
     {
         const QJsonValue v = value(key);
@@ -304,7 +312,7 @@ World World::fromJson(const QJsonObject& json)
         throw std::runtime_error("world: unknown format " + std::to_string(top.number("format")));
     World world(top.bigNumber("seed"));
     world.rng_.setState(top.bigNumber("rng"));
-    world.clock_.setOffsetMs(qint64(top.bigNumber("clockOffsetMs")));
+    world.clock_.setOffsetMs(top.bigSignedNumber("clockOffsetMs"));
     const qint64 savedNextPlayerId = top.number("nextPlayerId");
     qint64 highestPlayerId = 0;
     // names go into pages and scripts: a hand-edited file gets the same checks as new input
@@ -351,6 +359,8 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("quiz")))
+        world.quiz_ = Quiz::fromJson(json.value(QStringLiteral("quiz")).toObject());
     if (json.contains(QStringLiteral("society")))
         world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
     if (json.contains(QStringLiteral("academies")))

@@ -9,6 +9,7 @@
 #include "sim/Academy.h"
 #include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Quiz.h"
 #include "sim/Society.h"
 #include "sim/GfanPortalState.h"
 
@@ -107,6 +108,8 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Every server's daily quiz, saved with the world.
+    Quiz& quiz() { return quiz_; }
     // Gifts, daily rewards and mail of every player; every player's academy.
     Society& society() { return society_; }
     Academies& academies() { return academies_; }
@@ -130,6 +133,7 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Quiz quiz_;
     Society society_;
     Academies academies_;
     Armies armies_;

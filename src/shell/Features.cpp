@@ -3,6 +3,7 @@
 
 #include "economy/EconomyTasks.h"
 #include "economy/Research.h"
+#include "quiz/Quiz.h"
 #include "social/SocialTasks.h"
 #include "shell/TaskTable.h"
 
@@ -11,7 +12,7 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });

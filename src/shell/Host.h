@@ -25,6 +25,9 @@ public:
     // when play is stopped already.
     virtual void pressStart() {}
     virtual void setFramesEnabled(bool enabled) { (void)enabled; }
+    // The daily quiz takes over play (the scheduler's timer stops and the quiz timer runs
+    // QuizTimerTick), or hands it back (the scheduler's timer runs again while play is on).
+    virtual void setQuizMode(bool quiz) { (void)quiz; }
     virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }
     // Shows a report file read-only; the file may be deleted as soon as this returns.
     virtual void showReport(const QString& path) { (void)path; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "net/Js.h"
+#include "quiz/QuizState.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
 
@@ -64,6 +65,9 @@ struct Program {
     qint32 QuestionTime = 30;
     qint32 HttpTimeOutMs = 5000;
     QString BrowserPath;
+
+    // The daily quiz: its bank and the round of the quiz mode.
+    QuizState Quiz;
 
     // Scheduler state shared with the window.
     bool SchedulerIdle = true;

@@ -49,13 +49,14 @@ bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
     if (p.RoleTicked[1])
         RefreshQuizClockIfStale(p, 1);
     for (const TaskRow& row : table) {
-        if (!GetDoTask(p, r, static_cast<quint8>(row.task)))
+        if (!row.everyTurn && !GetDoTask(p, r, static_cast<quint8>(row.task)))
             continue;
-        if (!(TaskDue(p.role(r), row.task) < p.clock->now()))
+        if (!row.everyTurn && !(TaskDue(p.role(r), row.task) < p.clock->now()))
             continue;
         if (row.also && !row.also(p, r))
             continue;
-        Login(p, r);
+        if (!row.everyTurn)
+            Login(p, r);
         if (row.run(p, r) == TaskOutcome::EndTurn)
             return false;
     }

@@ -36,6 +36,8 @@ public:
 
     // Timer1's body (the scheduler), called every 500 ms while play runs.
     std::function<void()> schedulerTick;
+    // Timer3's body (the daily quiz), called every 200 ms while the quiz runs instead.
+    std::function<void()> quizTick;
     // Writes a line to the activity log (role 0 = a program-wide line).
     std::function<void(quint8 role, const QString& text)> writeLog;
 
@@ -70,6 +72,7 @@ public:
     // play was stopped meanwhile, by hand during the tick, it stays stopped.
     void pressStart() override;
     void setFramesEnabled(bool enabled) override;
+    void setQuizMode(bool quiz) override;
     void setStatusLabel(int index, const QString& text) override;
     void showReport(const QString& path) override;
     void message(const QString& text) override;
@@ -136,6 +139,7 @@ private:
     QPushButton* cmdStart_ = nullptr;
     QPushButton* Command10_ = nullptr;
     QTimer* Timer1_;
+    QTimer* Timer3_;
     QTimer* Timer4_;
     QTimer* Timer5_;
     QSystemTrayIcon* tray_ = nullptr;
