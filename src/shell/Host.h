@@ -29,6 +29,12 @@ public:
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }
-    // Asks the user to read a captcha picture; empty when cancelled.
-    virtual QString askCaptcha(const QString& imagePath) { (void)imagePath; return {}; }
+    // Asks the user to read a captcha picture: the dialog starts with `digits` (what the program
+    // read itself) and confirms by itself after `seconds`. Empty when cancelled, and when there
+    // is no window to ask in.
+    virtual QString askCaptcha(const QString& imagePath, const QString& digits = {}, int seconds = 60)
+    {
+        (void)imagePath; (void)digits; (void)seconds;
+        return {};
+    }
 };
