@@ -19,7 +19,7 @@ struct DemoAccount {
 };
 
 // Official and 360 accounts, each portal with one character already created and one new
-// account that must create its character.
+// account that must create its character; one account with a character on every other portal.
 const std::vector<DemoAccount>& DemoAccounts();
 
 // Adds the demo accounts the world does not have yet (a loaded world keeps its own state).
@@ -27,7 +27,8 @@ void AddDemoAccounts(World& world);
 // A new world with the demo accounts.
 World MakeDemoWorld(quint64 seed = 1);
 
-// {"accounts":[{"portal":"official"|"360","user":..,"password":..,"gameUser":..(optional),
+// {"accounts":[{"portal":"official"|"360"|"uc"|"9game"|"qq"|"weibo"|"91","user":..,"password":..,
+//   "gameUser":..(optional), "checkCode":true (optional: the 91 service always asks for a check code),
 //   "players":[{"server":"s1","name":..,"nation":1..3}] (optional)}, ...]}, or just the list.
 // Existing accounts get the file's password; listed characters are created when missing.
 // Throws std::runtime_error naming the entry at fault.

@@ -6,6 +6,8 @@
 
 namespace sim {
 
+class Site;
+
 struct PageCall {
     World& world;
     const Request& req;
@@ -24,6 +26,14 @@ Reply QihooGateway(PageCall& c);
 Reply GameStartPage(PageCall& c);
 Reply GameLoginDo(PageCall& c);
 
+// The 9game portal with the UC login service, the QQ, weibo and 91 portals, each with the
+// game's pages behind it.
+void AddChannelPortals(Site& site);
+void AddNineGamePortal(Site& site);
+void AddQqPortal(Site& site);
+void AddWeiboPortal(Site& site);
+void AddNineOnePortal(Site& site);
+
 // ---- shared by the pages ----
 
 // "http://127.0.0.1:P/s1/": what "base href" and the 360 server list give.
@@ -32,6 +42,18 @@ QString ServerBaseUrl(const QString& baseUrl, const GameServer& server);
 QString GameLink(World& world, const QString& baseUrl, const GameServer& server, Account& account);
 // The account whose game name and session password a request carries ("userName", "pwd").
 Account* SessionAccount(World& world, const Request& req);
+
+// The game's server list for an account: one block per server whose script redirect leads
+// to `enterPage` ("?server=..&userName=..&pwd=..") and whose name follows.
+QString ServerListPage(World& world, Account& account, const QString& enterPage);
+// The entered page of a server: its third script redirect is the start page, its base the
+// server's; `relogin` is the portal's login page.
+Reply EnterPage(PageCall& c, const QString& relogin);
+// The game's pages behind a channel portal under "/<prefix>/game_gateway/":
+// "webgame_sanguo/serverlist.jsp?session=.." and "enter.jsp".
+void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath);
+// Where a portal hands an account over to that server list (a new game session).
+QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString& prefix, const Account& account);
 
 // A complete page around a body, optionally with a script and a base address.
 QString HtmlPage(const QString& title, const QString& body, const QString& script = {},

@@ -22,15 +22,40 @@ QString ServerName(int number) { return QString::number(number) + QStringLiteral
 
 }  // namespace
 
+namespace {
+
+struct PortalNaming {
+    Portal portal;
+    const char* name;
+    const char* gameUserPrefix;   // the game account name is this + the portal user
+};
+
+const PortalNaming kPortals[] = {
+    {Portal::Official, "official", ""}, {Portal::Qihoo, "360", "qihoo_"}, {Portal::Uc, "uc", "uc_"},
+    {Portal::NineGame, "9game", "jy_"}, {Portal::Qq, "qq", "qq_"},       {Portal::Weibo, "weibo", "wb_"},
+    {Portal::NineOne, "91", "nd_"},
+};
+
+const PortalNaming& Naming(Portal portal)
+{
+    for (const PortalNaming& n : kPortals)
+        if (n.portal == portal) return n;
+    return kPortals[0];
+}
+
+constexpr size_t kMaxTickets = 4096;
+
+}  // namespace
+
 QString PortalName(Portal portal)
 {
-    return portal == Portal::Official ? QStringLiteral("official") : QStringLiteral("360");
+    return QString::fromLatin1(Naming(portal).name);
 }
 
 std::optional<Portal> PortalFromName(const QString& name)
 {
-    if (name == u"official") return Portal::Official;
-    if (name == u"360") return Portal::Qihoo;
+    for (const PortalNaming& n : kPortals)
+        if (name == QLatin1String(n.name)) return n.portal;
     return std::nullopt;
 }
 
@@ -63,6 +88,20 @@ void World::setQihooClientId(const QString& id)
     qihooClientId_ = id;
 }
 
+void World::setPortalValues(const PortalValues& values)
+{
+    static const QRegularExpression token(QStringLiteral("^[0-9A-F]{20}$"));
+    static const QRegularExpression gameId(QStringLiteral("^[0-9]{10}$"));
+    static const QRegularExpression salt(QStringLiteral("^([0-9a-fA-F]{2})+$"));
+    if (!token.match(values.qqToken).hasMatch())
+        throw std::invalid_argument("the QQ token must be 20 upper-case hexadecimal digits");
+    if (!gameId.match(values.weiboGameId).hasMatch())
+        throw std::invalid_argument("the weibo game id must be 10 digits");
+    if (!salt.match(values.nineOneSaltHex).hasMatch())
+        throw std::invalid_argument("the 91 salt must be hexadecimal bytes");
+    portalValues_ = values;
+}
+
 const GameServer* World::server(const QString& id) const
 {
     for (const GameServer& s : servers_)
@@ -88,8 +127,7 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
 {
     CheckName(user, "user name", 32);
     if (password.isEmpty()) throw std::invalid_argument("the password of \"" + user.toStdString() + "\" is empty");
-    const QString game = !gameUser.isEmpty() ? gameUser
-        : portal == Portal::Qihoo ? QStringLiteral("qihoo_") + user : user;
+    const QString game = !gameUser.isEmpty() ? gameUser : QString::fromLatin1(Naming(portal).gameUserPrefix) + user;
     CheckName(game, "game account name", 40);
     const Account* owner = accountByGameUser(game);
     Account* existing = account(portal, user);
@@ -101,7 +139,9 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
         accounts_.push_back({portal, user, game, {}, {}, {}});
         existing = &accounts_.back();
     }
-    existing->passwordHash = HashPassword(password, rng_);
+    // The 91 service only ever sees the salted digest of a password: that is what it keeps.
+    existing->passwordHash = HashPassword(
+        portal == Portal::NineOne ? NineOneDigest(password, portalValues_.nineOneSaltHex) : password, rng_);
     return *existing;
 }
 
@@ -202,6 +242,44 @@ Account* World::redeemAuthCode(const QString& code)
     return accountByGameUser(gameUser);
 }
 
+PortalTicket& World::issueTicket(const QString& purpose, const QString& gameUser, const QString& data)
+{
+    if (tickets_.size() >= kMaxTickets) tickets_.pop_front();
+    tickets_.push_back({rng_.hex(12), purpose, gameUser, data});
+    return tickets_.back();
+}
+
+PortalTicket* World::findTicket(const QString& token, const QString& purpose)
+{
+    if (token.isEmpty()) return nullptr;
+    for (PortalTicket& t : tickets_)
+        if (t.token == token && t.purpose == purpose) return &t;
+    return nullptr;
+}
+
+Account* World::redeemTicket(const QString& token, const QString& purpose, QString* data)
+{
+    const auto it = std::find_if(tickets_.begin(), tickets_.end(), [&](const PortalTicket& t) {
+        return !token.isEmpty() && t.token == token && t.purpose == purpose;
+    });
+    if (it == tickets_.end()) return nullptr;
+    const QString gameUser = it->gameUser;
+    if (data) *data = it->data;
+    tickets_.erase(it);
+    return accountByGameUser(gameUser);
+}
+
+bool World::checkCodeDue(const Account& account) const
+{
+    return checkCodeDue_.count(account.gameUser) > 0;
+}
+
+void World::setCheckCodeDue(const Account& account, bool due)
+{
+    if (due) checkCodeDue_.insert(account.gameUser);
+    else checkCodeDue_.erase(account.gameUser);
+}
+
 // ---- state file ------------------------------------------------------------------------------
 
 QJsonObject World::toJson() const
@@ -210,13 +288,16 @@ QJsonObject World::toJson() const
     for (const GameServer& s : servers_)
         servers.append(QJsonObject{{"id", s.id}, {"name", s.name}});
     QJsonArray accounts;
-    for (const Account& a : accounts_)
-        accounts.append(QJsonObject{{"portal", PortalName(a.portal)},
-                                    {"user", a.user},
-                                    {"gameUser", a.gameUser},
-                                    {"passwordHash", a.passwordHash},
-                                    {"sessionPassword", a.sessionPassword},
-                                    {"uuid", a.uuid}});
+    for (const Account& a : accounts_) {
+        QJsonObject account{{"portal", PortalName(a.portal)},
+                            {"user", a.user},
+                            {"gameUser", a.gameUser},
+                            {"passwordHash", a.passwordHash},
+                            {"sessionPassword", a.sessionPassword},
+                            {"uuid", a.uuid}};
+        if (a.checkCode) account.insert(QStringLiteral("checkCode"), true);
+        accounts.append(account);
+    }
     QJsonArray players;
     for (const Player& p : players_)
         players.append(QJsonObject{{"id", p.id},
@@ -238,6 +319,9 @@ QJsonObject World::toJson() const
                        {"rng", QString::number(rng_.state())},
                        {"clockOffsetMs", QString::number(clock_.offsetMs())},
                        {"qihooClientId", qihooClientId_},
+                       {"portalValues", QJsonObject{{"qqToken", portalValues_.qqToken},
+                                                    {"weiboGameId", portalValues_.weiboGameId},
+                                                    {"nineOneSalt", portalValues_.nineOneSaltHex}}},
                        {"nextPlayerId", nextPlayerId_},
                        {"servers", servers},
                        {"accounts", accounts},
@@ -300,6 +384,12 @@ World World::fromJson(const QJsonObject& json)
     // names go into pages and scripts: a hand-edited file gets the same checks as new input
     try {
         world.setQihooClientId(top.text("qihooClientId"));
+        // files written before the channel portals keep the standard values
+        if (json.contains(QStringLiteral("portalValues"))) {
+            const QJsonObject o = json.value(QStringLiteral("portalValues")).toObject();
+            const Fields f{o, QStringLiteral("portalValues")};
+            world.setPortalValues({f.text("qqToken"), f.text("weiboGameId"), f.text("nineOneSalt")});
+        }
         world.servers_.clear();
         for (const QJsonValue& v : top.list("servers")) {
             const QJsonObject o = v.toObject();
@@ -312,7 +402,8 @@ World World::fromJson(const QJsonObject& json)
             const auto portal = PortalFromName(f.text("portal"));
             if (!portal) throw std::invalid_argument("account: unknown portal \"" + f.text("portal").toStdString() + "\"");
             const Account account{*portal, f.text("user"), f.text("gameUser"), f.text("passwordHash"),
-                                  f.text("sessionPassword"), f.text("uuid")};
+                                  f.text("sessionPassword"), f.text("uuid"),
+                                  o.value(QStringLiteral("checkCode")).toBool()};
             CheckName(account.user, "user name", 32);
             CheckName(account.gameUser, "game account name", 40);
             world.accounts_.push_back(account);
