@@ -27,8 +27,9 @@ QString LoginPageUrl(const ChannelPortalSettings& portals)
 {
     const QString gamePage = portals.weiboGameCentre + QStringLiteral("/gamedetail.php?id=") + portals.weiboGameId
         + QStringLiteral("&pt=3");
-    return portals.weiboLogin + QStringLiteral("/login?backURL=") + CallbackAddress(portals.weiboGameCentre)
-        + QStringLiteral("?rt=") + EncodeUrlParam(gamePage);
+    // The return address is a value of the query like any other: encoded, its own "rt" twice.
+    return portals.weiboLogin + QStringLiteral("/login?backURL=")
+        + EncodeUrlParam(CallbackAddress(portals.weiboGameCentre) + QStringLiteral("?rt=") + EncodeUrlParam(gamePage));
 }
 
 // GETs without following and returns where the answer redirects to.
