@@ -1,5 +1,6 @@
 // The 9game/UC login on the wire.
 #include "PortalWire.h"
+#include "support/QtPrint.h"
 
 #include "session/ChannelLogin.h"
 #include "session/PageText.h"

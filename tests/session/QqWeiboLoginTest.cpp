@@ -1,5 +1,6 @@
 // The QQ and weibo logins on the wire.
 #include "PortalWire.h"
+#include "support/QtPrint.h"
 
 #include "session/ChannelLogin.h"
 #include "session/PageText.h"
