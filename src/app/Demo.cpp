@@ -29,13 +29,19 @@ struct DemoRole {
     const char* server;
 };
 
-// Official and 360 logins on two servers, one new account that creates its character, and
-// one role that only ever enters through its stored game link.
+// Official and 360 logins on two servers, one new account that creates its character, one
+// role through each of the other channel portals, and one role that only ever enters through
+// its stored game link.
 const DemoRole DemoRoles[] = {
     {"官网三国时代", "zhao", "demo-zhao", "1区"},
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
+    {"9游三国时代-UC", "wu", "demo-wu", "2区"},
+    {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区"},
+    {"腾讯三国时代", "20250001", "demo-qq", "1区"},
+    {"微博帐号三国时代", "chu", "demo-chu", "2区"},
+    {"91三国时代", "wei", "demo-wei", "1区"},
 };
 
 // The tasks the program can play today: one digit per task of the table.
@@ -64,6 +70,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+    WriteChannelPortals(p, DefaultChannelPortals(base));
 
     const QString tasks = BuiltTaskList();
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
@@ -127,8 +134,8 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
         return Failure(QStringLiteral("cannot start the simulated world: ") + QString::fromUtf8(e.what()));
     }
     PrepareDemoFolder(dir, server);
-    std::printf("Simulated game world at %s\nDemo program folder: %s\nFive roles; Ctrl+C stops.\n\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)));
+    std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; Ctrl+C stops.\n\n",
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1);
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);
