@@ -134,6 +134,14 @@ TEST_F(WeiboLogin, CredentialsNeverGoToAFormOnAnotherHost)
     EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("微博登录页要求把帐号密码提交到其他网站（") + QString::fromUtf8(elsewhere)));
 }
 
+TEST_F(WeiboLogin, RedirectOutOfTheWebIsNeverFollowed)
+{
+    servePortal(form);
+    server.on("/wb/signin", Reply::Redirect("file:///etc/passwd"), -1, "uname=");
+    EXPECT_EQ(LoginWeibo(tp.p, QStringLiteral("ann"), QStringLiteral("pw")), QString());
+    EXPECT_EQ(lines(), (QStringList{lines().value(0), "GET /wb/signin?r=1&vt=4", "POST /wb/signin?r=1&vt=4"}));
+}
+
 TEST_F(WeiboLogin, WrongPasswordOrMissingFormFailsTheChannelLogin)
 {
     RoleRecord& role = addRole(QStringLiteral("微博帐号三国时代"));
