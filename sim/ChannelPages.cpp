@@ -50,6 +50,20 @@ QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString
         + world.issueTicket(kGameSession, account.gameUser).token;
 }
 
+Reply HandOverToServerList(PageCall& c, const QString& ticketPurpose, const QString& prefix)
+{
+    Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), ticketPurpose);
+    if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
+    return Reply::redirect(ChannelServerListUrl(c.world, c.baseUrl, prefix, *account));
+}
+
+QString LoginFormPage(const QString& title, const QString& message, const QString& form)
+{
+    const QString shown = message.isEmpty() ? QString()
+                                            : QStringLiteral("<div class=\"error\">%1</div>\n").arg(HtmlEscape(message));
+    return HtmlPage(title, shown + form);
+}
+
 void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath)
 {
     const QString gateway = GatewayPath(prefix);

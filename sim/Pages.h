@@ -54,6 +54,10 @@ Reply EnterPage(PageCall& c, const QString& relogin);
 void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath);
 // Where a portal hands an account over to that server list (a new game session).
 QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString& prefix, const Account& account);
+// Takes a portal's one-use hand-over ticket ("ticket") and redirects to that server list.
+Reply HandOverToServerList(PageCall& c, const QString& ticketPurpose, const QString& prefix);
+// A portal's login page: its message, if any, above the form.
+QString LoginFormPage(const QString& title, const QString& message, const QString& form);
 
 // A complete page around a body, optionally with a script and a base address.
 QString HtmlPage(const QString& title, const QString& body, const QString& script = {},

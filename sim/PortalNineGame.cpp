@@ -57,12 +57,12 @@ Reply LoginChooser(PageCall& c)
 
 QString UcLoginForm(const QString& message)
 {
-    return HtmlPage(QStringLiteral("UC 登录"),
-                    (message.isEmpty() ? QString() : QStringLiteral("<div class=\"error\">%1</div>\n").arg(message))
-                        + QStringLiteral("<form method=\"post\" action=\"/uc/login/commit?uc_param_str=einisivelafrpf&amp;appId=6\">\n"
-                                         "帐号：<input type=\"text\" name=\"loginName\">\n"
-                                         "密码：<input type=\"password\" name=\"pwd\">\n"
-                                         "<input type=\"image\" name=\"imageField\" value=\"登录\">\n</form>\n"));
+    const QString form = QStringLiteral(
+        "<form method=\"post\" action=\"/uc/login/commit?uc_param_str=einisivelafrpf&amp;appId=6\">\n"
+        "帐号：<input type=\"text\" name=\"loginName\">\n"
+        "密码：<input type=\"password\" name=\"pwd\">\n"
+        "<input type=\"image\" name=\"imageField\" value=\"登录\">\n</form>\n");
+    return LoginFormPage(QStringLiteral("UC 登录"), message, form);
 }
 
 // "loginName=..&pwd=..&appId=6&client_id=..&redirect_uri=..&display=&scope=9game_scope&actType=.."
@@ -86,13 +86,6 @@ Reply UcCommit(PageCall& c)
                                 QStringLiteral("<p>登录成功</p>\n<a href=\"%1\">返回九游</a>\n").arg(back)));
 }
 
-Reply LoginCallback(PageCall& c)
-{
-    Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), kTicket);
-    if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
-    return Reply::redirect(ChannelServerListUrl(c.world, c.baseUrl, kPrefix, *account));
-}
-
 }  // namespace
 
 void AddNineGamePortal(Site& site)
@@ -104,7 +97,8 @@ void AddNineGamePortal(Site& site)
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/uc/login/index"),
                   [](PageCall&) { return Reply::html(UcLoginForm(QString())); });
     site.addRoute(QStringLiteral("POST"), QStringLiteral("/uc/login/commit"), UcCommit);
-    site.addRoute(QStringLiteral("GET"), QStringLiteral("/9game/login/callback"), LoginCallback);
+    site.addRoute(QStringLiteral("GET"), QStringLiteral("/9game/login/callback"),
+                  [](PageCall& c) { return HandOverToServerList(c, kTicket, kPrefix); });
     AddChannelGamePages(site, kPrefix, GamePath(QString::fromLatin1(kGames[0].id)) + QStringLiteral("?template_id=516"));
 }
 

@@ -26,9 +26,7 @@ bool AuthorisesTheGame(PageCall& c, const QString& goUrl)
 
 QString LoginForm(const QString& goUrl, const QString& message)
 {
-    QString body;
-    if (!message.isEmpty()) body += QStringLiteral("<div class=\"error\">%1</div>\n").arg(message);
-    body += QStringLiteral(
+    const QString form = QStringLiteral(
         "<form action=\"/qq/handleLogin\" method=\"post\">\n"
         "QQ号码：<input type=\"text\" name=\"qq\" value=\"\">\n"
         "QQ密码：<input type=\"password\" name=\"pwd\" value=\"\">\n"
@@ -37,7 +35,7 @@ QString LoginForm(const QString& goUrl, const QString& message)
         "<input type=\"checkbox\" name=\"autoLogin\" value=\"1\">下次自动登录\n"
         "<input type=\"submit\" value=\"登录\">\n"
         "</form>\n").arg(HtmlEscape(goUrl));
-    return HtmlPage(QStringLiteral("QQ 登录"), body);
+    return LoginFormPage(QStringLiteral("QQ 登录"), message, form);
 }
 
 Reply StartPage(PageCall& c)

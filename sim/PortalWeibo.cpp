@@ -32,9 +32,7 @@ QString FormUrl(PageCall& c, const QString& backUrl)
 
 Reply LoginForm(PageCall& c, const QString& backUrl, const QString& message)
 {
-    QString body;
-    if (!message.isEmpty()) body += QStringLiteral("<div class=\"error\">%1</div>\n").arg(message);
-    body += QStringLiteral(
+    const QString form = QStringLiteral(
         "<form action=\"%1\" method=\"post\">\n"
         "帐号：<input type=\"text\" name=\"uname\" value=\"\">\n"
         "密码：<input type=\"password\" name=\"password\" value=\"\">\n"
@@ -44,7 +42,7 @@ Reply LoginForm(PageCall& c, const QString& backUrl, const QString& message)
         "<input type=\"checkbox\" name=\"autoLogin\" value=\"1\">记住我\n"
         "<input type=\"submit\" value=\"登录\">\n"
         "</form>\n").arg(HtmlEscape(FormUrl(c, backUrl)), HtmlEscape(backUrl), c.world.issueTicket(kFormToken).token);
-    return Reply::html(HtmlPage(QStringLiteral("微博 - 登录"), body));
+    return Reply::html(LoginFormPage(QStringLiteral("微博 - 登录"), message, form));
 }
 
 Reply LoginPage(PageCall& c)
@@ -117,13 +115,6 @@ Reply Play(PageCall& c)
                            + c.world.issueTicket(kGame, account->gameUser).token);
 }
 
-Reply GameSso(PageCall& c)
-{
-    Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), kGame);
-    if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
-    return Reply::redirect(ChannelServerListUrl(c.world, c.baseUrl, kGamePrefix, *account));
-}
-
 }  // namespace
 
 void AddWeiboPortal(Site& site)
@@ -135,7 +126,8 @@ void AddWeiboPortal(Site& site)
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/callback.php"), Callback);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/gamedetail.php"), GameDetail);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/play.php"), Play);
-    site.addRoute(QStringLiteral("GET"), u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp"), GameSso);
+    site.addRoute(QStringLiteral("GET"), u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp"),
+                  [](PageCall& c) { return HandOverToServerList(c, kGame, kGamePrefix); });
     AddChannelGamePages(site, kGamePrefix, QStringLiteral("/weibogame/play.php"));
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Program.h"
 #include "sim/Accounts.h"
 #include "sim/Server.h"
+#include "support/ChannelRoles.h"
 #include "support/QuillmoorProcess.h"
 
 #include <QJsonArray>
@@ -17,22 +18,8 @@
 
 namespace {
 
-struct ChannelRole {
-    const char* channel;
-    const char* user;
-    const char* password;
-    const char* server;
-    const char* player;
-};
-
-const ChannelRole Roles[] = {
-    {"9游三国时代-UC", "wu", "demo-wu", "2区", "吴越"},
-    {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区", "郑和"},
-    {"腾讯三国时代", "20250001", "demo-qq", "1区", "冯云"},
-    {"微博帐号三国时代", "chu", "demo-chu", "2区", "褚良"},
-    {"91三国时代", "wei", "demo-wei", "1区", "卫青"},
-    {"91三国时代", "shen", "pw-shen", "2区", nullptr},   // asked for a check code, and no window to type it in
-};
+// Asked for a check code at every login, and no window to type it in.
+const ChannelRole CheckCodeRole = {"91三国时代", "shen", "pw-shen", "2区", "沈括", ""};
 
 class ChannelPlay : public ::testing::Test {
 protected:
@@ -50,7 +37,9 @@ protected:
             WriteChannelPortals(p, DefaultChannelPortals(server.baseUrl()));
             WriteIniValue(p, UserInfoSection, QStringLiteral("TimeOut"), QStringLiteral("1500"));
         }
-        for (const ChannelRole& r : Roles)
+        std::vector<ChannelRole> roles(std::begin(DemoChannelRoles), std::end(DemoChannelRoles));
+        roles.push_back(CheckCodeRole);
+        for (const ChannelRole& r : roles)
             ASSERT_EQ(quillmoor({"roles", "add", "--channel", QString::fromUtf8(r.channel), "--user",
                                  QString::fromUtf8(r.user), "--server", QString::fromUtf8(r.server)},
                                 QByteArray(r.password) + "\n")
@@ -69,22 +58,22 @@ protected:
 
 TEST_F(ChannelPlay, RolesOfEveryChannelLogIn)
 {
-    const ProcessRun run = quillmoor({"play", "--for", "12"}, {}, 90000);
+    const ProcessRun run = quillmoor({"play", "--for", "15"}, {}, 90000);
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     int n = 0;
-    for (const ChannelRole& r : Roles) {
+    for (const ChannelRole& r : DemoChannelRoles) {
         ++n;
-        if (!r.player)
-            continue;
         const QString line = QStringLiteral("%1 [%2] 登录成功").arg(n).arg(QString::fromUtf8(r.player));
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.toStdString();
     }
     EXPECT_TRUE(run.out.contains(QStringLiteral("91帐号 shen 登录需要验证码，未输入验证码，登录失败"))) << run.out.toStdString();
-    for (const char* secret : {"demo-wu", "demo-zheng", "demo-qq", "demo-chu", "demo-wei", "pw-shen"})
-        EXPECT_FALSE(run.out.contains(QString::fromLatin1(secret))) << secret;
+    EXPECT_FALSE(run.out.contains(QStringLiteral("[沈括]")));
+    EXPECT_FALSE(run.out.contains(QString::fromLatin1(CheckCodeRole.password)));
     const QString roles = quillmoor({"roles"}).out;
-    for (const char* name : {"吴越", "郑和", "冯云", "褚良", "卫青"})
-        EXPECT_TRUE(roles.contains(QString::fromUtf8(name))) << roles.toStdString();
+    for (const ChannelRole& r : DemoChannelRoles) {
+        EXPECT_FALSE(run.out.contains(QString::fromLatin1(r.password))) << r.password;
+        EXPECT_TRUE(roles.contains(QString::fromUtf8(r.player))) << roles.toStdString();
+    }
 }
 
 TEST(ChannelRoles, AddWorksForEveryChannel)
