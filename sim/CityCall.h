@@ -25,6 +25,8 @@ void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* se
 
 // The game's plain success answer with a message.
 Json Done(const QString& message);
+// The game's answer to a request whose parameters it does not accept.
+Json BadParameters();
 
 void AddBuildHandlers(Gateway& gateway, const EconomyOf& economyOf);
 void AddFarmHandlers(Gateway& gateway, const EconomyOf& economyOf);

@@ -74,14 +74,14 @@ void ForEach(const QJsonArray& list, const char* what, F read)
 
 QJsonObject CropJson(const Crop& c)
 {
-    return {{"tile", c.tile}, {"cropId", c.cropId}, {"plantedAt", double(c.plantedAt)}};
+    return {{"tile", c.tile}, {"cropId", c.cropId}, {"plantedAt", double(c.plantedAt)}, {"stolen", c.stolen}};
 }
 
 std::vector<Crop> ReadCrops(const QJsonArray& list)
 {
     std::vector<Crop> crops;
     ForEach(list, "crop", [&](const Reader& r) {
-        crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt")});
+        crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt"), r.member("stolen").toBool()});
     });
     return crops;
 }
@@ -154,6 +154,7 @@ QJsonObject CityJson(const City& c)
          })},
         {"defences", defences},
         {"defenceOrder", c.defenceOrder},
+        {"defenceOrderKind", c.defenceOrderKind},
         {"defenceReadyAt", double(c.defenceReadyAt)},
     };
 }
@@ -204,6 +205,8 @@ City ReadCity(const QJsonObject& o)
         c.defences.push_back(d.toInt());
     c.defences.resize(5);
     c.defenceOrder = int(r.number("defenceOrder"));
+    if (r.member("defenceOrderKind").isDouble())
+        c.defenceOrderKind = int(r.number("defenceOrderKind"));
     c.defenceReadyAt = r.number("defenceReadyAt");
     return c;
 }

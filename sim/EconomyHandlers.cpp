@@ -26,6 +26,8 @@ void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* se
 
 Json Done(const QString& message) { return Json::object({{"error", 0}, {"message", message}}); }
 
+Json BadParameters() { return Refusal(1, QStringLiteral("参数错误")); }
+
 void AddEconomyHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
     AddBuildHandlers(gateway, economyOf);

@@ -8,6 +8,7 @@ namespace sim {
 void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
+void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -19,6 +20,7 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddEntryHandlers(gateway);
     AddPlayerHandlers(gateway);
     AddQuizHandlers(gateway);
+    AddArmyHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);

@@ -326,7 +326,8 @@ QJsonObject World::toJson() const
                        {"servers", servers},
                        {"accounts", accounts},
                        {"players", players},
-                       {"economy", economy_.toJson()}};
+                       {"economy", economy_.toJson()},
+                       {"armies", armies_.toJson()}};
 }
 
 namespace {
@@ -432,6 +433,8 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("armies")))
+        world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     return world;
 }
 

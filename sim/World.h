@@ -6,6 +6,7 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Army.h"
 #include "sim/City.h"
 
 #include <QString>
@@ -132,6 +133,8 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // The players' generals, soldiers and treasures, saved with the world.
+    Armies& armies() { return armies_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -149,6 +152,7 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Armies armies_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

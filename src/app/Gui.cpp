@@ -42,6 +42,6 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
     window.writeLog = [&p](quint8 role, const QString& text) { WriteLog(p, role, text); };
     window.show();
     if (autoStart && p.RoleCount > 0)
-        QTimer::singleShot(0, &window, [&window] { window.pressStart(); });
+        QTimer::singleShot(0, &window, [&window] { window.startPlay(); });
     return QApplication::exec();
 }

@@ -221,6 +221,8 @@ QGroupBox* frmMain::buildRoleFrame()
     layout->addWidget(TV_, 1);
     layout->addLayout(buttons);
 
+    TV_->installEventFilter(this);
+    TV_->viewport()->installEventFilter(this);
     connect(TV_, &QListWidget::currentRowChanged, this, [this] {
         if (!fillingLists_)
             TvSelectionChanged();
@@ -387,6 +389,18 @@ void frmMain::cmdStartClicked()
         cmdStart_->setText(StartCaption);
         lblInfo_[3]->setText(QStringLiteral("0"));
     }
+}
+
+void frmMain::pressStart()
+{
+    if (p_.Running)
+        cmdStartClicked();
+}
+
+void frmMain::startPlay()
+{
+    if (!p_.Running && cmdStart_->isEnabled())
+        cmdStartClicked();
 }
 
 void frmMain::cmdDelPlayerClicked()
