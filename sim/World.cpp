@@ -22,43 +22,6 @@ QString ServerName(int number) { return QString::number(number) + QStringLiteral
 
 }  // namespace
 
-namespace {
-
-struct PortalNaming {
-    Portal portal;
-    const char* name;
-    const char* gameUserPrefix;   // the game account name is this + the portal user
-};
-
-const PortalNaming kPortals[] = {
-    {Portal::Official, "official", ""}, {Portal::Qihoo, "360", "qihoo_"}, {Portal::Uc, "uc", "uc_"},
-    {Portal::NineGame, "9game", "jy_"}, {Portal::Qq, "qq", "qq_"},       {Portal::Weibo, "weibo", "wb_"},
-    {Portal::NineOne, "91", "nd_"},
-};
-
-const PortalNaming& Naming(Portal portal)
-{
-    for (const PortalNaming& n : kPortals)
-        if (n.portal == portal) return n;
-    return kPortals[0];
-}
-
-constexpr size_t kMaxTickets = 4096;
-
-}  // namespace
-
-QString PortalName(Portal portal)
-{
-    return QString::fromLatin1(Naming(portal).name);
-}
-
-std::optional<Portal> PortalFromName(const QString& name)
-{
-    for (const PortalNaming& n : kPortals)
-        if (name == QLatin1String(n.name)) return n.portal;
-    return std::nullopt;
-}
-
 QString NationName(int nation)
 {
     return nation >= 1 && nation <= 3 ? kNations.mid(nation - 1, 1) : QString();
@@ -88,20 +51,6 @@ void World::setQihooClientId(const QString& id)
     qihooClientId_ = id;
 }
 
-void World::setPortalValues(const PortalValues& values)
-{
-    static const QRegularExpression token(QStringLiteral("^[0-9A-F]{20}$"));
-    static const QRegularExpression gameId(QStringLiteral("^[0-9]{10}$"));
-    static const QRegularExpression salt(QStringLiteral("^([0-9a-fA-F]{2})+$"));
-    if (!token.match(values.qqToken).hasMatch())
-        throw std::invalid_argument("the QQ token must be 20 upper-case hexadecimal digits");
-    if (!gameId.match(values.weiboGameId).hasMatch())
-        throw std::invalid_argument("the weibo game id must be 10 digits");
-    if (!salt.match(values.nineOneSaltHex).hasMatch())
-        throw std::invalid_argument("the 91 salt must be hexadecimal bytes");
-    portalValues_ = values;
-}
-
 const GameServer* World::server(const QString& id) const
 {
     for (const GameServer& s : servers_)
@@ -127,7 +76,7 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
 {
     CheckName(user, "user name", 32);
     if (password.isEmpty()) throw std::invalid_argument("the password of \"" + user.toStdString() + "\" is empty");
-    const QString game = !gameUser.isEmpty() ? gameUser : QString::fromLatin1(Naming(portal).gameUserPrefix) + user;
+    const QString game = !gameUser.isEmpty() ? gameUser : GameUserPrefix(portal) + user;
     CheckName(game, "game account name", 40);
     const Account* owner = accountByGameUser(game);
     Account* existing = account(portal, user);
@@ -242,43 +191,6 @@ Account* World::redeemAuthCode(const QString& code)
     return accountByGameUser(gameUser);
 }
 
-PortalTicket& World::issueTicket(const QString& purpose, const QString& gameUser, const QString& data)
-{
-    if (tickets_.size() >= kMaxTickets) tickets_.pop_front();
-    tickets_.push_back({rng_.hex(12), purpose, gameUser, data});
-    return tickets_.back();
-}
-
-PortalTicket* World::findTicket(const QString& token, const QString& purpose)
-{
-    if (token.isEmpty()) return nullptr;
-    for (PortalTicket& t : tickets_)
-        if (t.token == token && t.purpose == purpose) return &t;
-    return nullptr;
-}
-
-Account* World::redeemTicket(const QString& token, const QString& purpose, QString* data)
-{
-    const auto it = std::find_if(tickets_.begin(), tickets_.end(), [&](const PortalTicket& t) {
-        return !token.isEmpty() && t.token == token && t.purpose == purpose;
-    });
-    if (it == tickets_.end()) return nullptr;
-    const QString gameUser = it->gameUser;
-    if (data) *data = it->data;
-    tickets_.erase(it);
-    return accountByGameUser(gameUser);
-}
-
-bool World::checkCodeDue(const Account& account) const
-{
-    return checkCodeDue_.count(account.gameUser) > 0;
-}
-
-void World::setCheckCodeDue(const Account& account, bool due)
-{
-    if (due) checkCodeDue_.insert(account.gameUser);
-    else checkCodeDue_.erase(account.gameUser);
-}
 
 // ---- state file ------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@ namespace sim {
 enum class Portal { Official, Qihoo, Uc, NineGame, Qq, Weibo, NineOne };
 QString PortalName(Portal portal);   // "official", "360", "uc", "9game", "qq", "weibo", "91"
 std::optional<Portal> PortalFromName(const QString& name);
+QString GameUserPrefix(Portal portal);   // a game account name is this + the portal user
 
 struct GameServer {
     QString id;     // path segment: http://host/<id>/http.do
