@@ -11,8 +11,6 @@
 
 namespace {
 
-void PrintTo(const ChannelRole& role, std::ostream* os) { *os << role.channel; }
-
 class ChannelEndToEnd : public ::testing::TestWithParam<ChannelRole> {
 protected:
     SimSession s;

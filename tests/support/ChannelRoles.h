@@ -1,6 +1,7 @@
 #pragma once
 // One role through each channel portal of the demo world besides the official and 360 ones
 // (both 9game account kinds, both 9game games), as the account dialog stores it.
+#include <ostream>
 
 struct ChannelRole {
     const char* channel;
@@ -10,6 +11,8 @@ struct ChannelRole {
     const char* player;          // the character the demo world gives the account
     const char* portalRequest;   // the request that carries the credentials, in the sim's log
 };
+
+inline void PrintTo(const ChannelRole& role, std::ostream* os) { *os << role.channel; }
 
 inline const ChannelRole DemoChannelRoles[] = {
     {"9游三国时代-UC", "wu", "demo-wu", "2区", "吴越", "POST /uc/login/commit"},
