@@ -6,8 +6,10 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Academy.h"
 #include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Society.h"
 
 #include <QString>
 
@@ -134,6 +136,9 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Gifts, daily rewards and mail of every player; every player's academy.
+    Society& society() { return society_; }
+    Academies& academies() { return academies_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
 
@@ -153,6 +158,8 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Society society_;
+    Academies academies_;
     Armies armies_;
 
     // Short-lived portal state, not saved.

@@ -93,6 +93,8 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteChannelPortals(p, DefaultChannelPortals(base));
 
     const QString tasks = BuiltTaskList();
+    sim::Server& simServer = server;
+    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
@@ -106,6 +108,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         ResetRoleSettings(r);
         r.TaskList = tasks;
         r.FarmCord = QStringLiteral("1:30%:35%:35%");   // harvest and plant half-hour crops
+        r.ZengSong = simServer.withWorld([&user](sim::World& w) { return sim::DemoGiftSetting(w, user); });
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     };
     for (const DemoRole& d : DemoRoles)

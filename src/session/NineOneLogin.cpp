@@ -80,6 +80,8 @@ QString SignIn(Program& p, const QString& user, const QString& password, const C
 
 }  // namespace
 
+QString NineOneHomePage(Program& p) { return ReadChannelPortals(p).nineOneSite + QStringLiteral("/sgsd/"); }
+
 QString Login91(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
@@ -94,7 +96,7 @@ QString Login91(Program& p, const QString& user, const QString& password)
     const QString handOver = GetPageAs(
         p,
         portals.nineOneSite + QStringLiteral("/SGSD/LoginGame.ashx?ServerID=") + EncodeQueryValue(serverId)
-            + QStringLiteral("&Channel=5&LoginBack=") + EncodeUrlParam(portals.nineOneSite + QStringLiteral("/sgsd/")),
+            + QStringLiteral("&Channel=5&LoginBack=") + EncodeUrlParam(NineOneHomePage(p)),
         true, Gb2312);
     const QString script = QStringLiteral("window.location.href=\"");
     const qsizetype next = handOver.lastIndexOf(script);

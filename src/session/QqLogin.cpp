@@ -21,8 +21,11 @@ QString SubmitLoginForm(Program& p, const QString& target, const QString& page, 
     return PostForm(p, target, body);
 }
 
-QString QqStartPageUrl(const ChannelPortalSettings& portals)
+}  // namespace
+
+QString QqLoginPage(Program& p)
 {
+    const ChannelPortalSettings portals = ReadChannelPortals(p);
     const QString authorise = portals.qqOpen + QStringLiteral("/oauth/do_oauth?oauth_token=") + portals.qqToken
         + QStringLiteral("&cid=1000&appId=138&tt=7");
     // The portal's own link ends in an unencoded "cid=1000" right after the encoded address.
@@ -30,13 +33,11 @@ QString QqStartPageUrl(const ChannelPortalSettings& portals)
         + EncodeUrlParam(authorise) + QStringLiteral("cid=1000");
 }
 
-}  // namespace
-
 QString LoginQQ(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
     FreshHttpClient(p);
-    const QString start = GetPage(p, QqStartPageUrl(portals));
+    const QString start = GetPage(p, QqLoginPage(p));
     p.Http->RefreshCookie();
     const QString target = portals.qqPortal + QStringLiteral("/handleLogin");
     // The first answer is an intermediate confirmation form.

@@ -23,15 +23,6 @@ QString CallbackAddress(const QString& gameCentre)
     return url.toString(QUrl::FullyEncoded) + QStringLiteral("/callback.php");
 }
 
-QString LoginPageUrl(const ChannelPortalSettings& portals)
-{
-    const QString gamePage = portals.weiboGameCentre + QStringLiteral("/gamedetail.php?id=") + portals.weiboGameId
-        + QStringLiteral("&pt=3");
-    // The return address is a value of the query like any other: encoded, its own "rt" twice.
-    return portals.weiboLogin + QStringLiteral("/login?backURL=")
-        + EncodeUrlParam(CallbackAddress(portals.weiboGameCentre) + QStringLiteral("?rt=") + EncodeUrlParam(gamePage));
-}
-
 // GETs without following and returns where the answer redirects to.
 QString NextHop(Program& p, const QString& url)
 {
@@ -41,11 +32,22 @@ QString NextHop(Program& p, const QString& url)
 
 }  // namespace
 
+QString WeiboLoginPage(Program& p)
+{
+    const ChannelPortalSettings portals = ReadChannelPortals(p);
+    const QString gamePage = portals.weiboGameCentre + QStringLiteral("/gamedetail.php?id=") + portals.weiboGameId
+        + QStringLiteral("&pt=3");
+    // The return address is a value of the query like any other: encoded, its own "rt" twice.
+    return portals.weiboLogin + QStringLiteral("/login?backURL=")
+        + EncodeUrlParam(CallbackAddress(portals.weiboGameCentre) + QStringLiteral("?rt=") + EncodeUrlParam(gamePage));
+}
+
+
 QString LoginWeibo(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
     FreshHttpClient(p);
-    GetPageAs(p, LoginPageUrl(portals), false, QStringLiteral("UTF-8"));
+    GetPageAs(p, WeiboLoginPage(p), false, QStringLiteral("UTF-8"));
     const QString formUrl = RedirectTarget(p);
     // The credentials go to the weibo site the settings name, never where a page points.
     if (!SameOrigin(formUrl, portals.weiboLogin)) {

@@ -104,6 +104,7 @@ private:
     void runDialog(Dialog which);
     void rolesChanged();
     void clearTaskView();
+    QWidget* messageParent();
 
     void cmdStartClicked();
     void cmdDelPlayerClicked();
