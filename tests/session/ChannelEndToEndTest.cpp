@@ -3,9 +3,11 @@
 #include "SimSession.h"
 
 #include "roles/Settings.h"
+#include "session/AccountForm.h"
 #include "session/SessionKeeper.h"
 #include "shell/GameError.h"
 #include "support/ChannelRoles.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,25 @@ TEST_P(ChannelEndToEnd, LogsInThroughThePortalThenThroughTheStoredUrl)
     EnsureLogin(s.p, 1);
     EXPECT_FALSE(s.p.GatewayUrl.isEmpty());
     EXPECT_TRUE(s.log(QString::fromUtf8(c.portalRequest)).isEmpty());
+}
+
+TEST_P(ChannelEndToEnd, AccountDialogListsTheServersAndAddsTheRole)
+{
+    const ChannelRole& c = GetParam();
+    AccountForm form(s.p);
+    form.setChannel(QString::fromUtf8(c.channel));
+    EXPECT_TRUE(form.portalAddress().startsWith(s.server.baseUrl())) << form.portalAddress();
+    form.setUser(QString::fromUtf8(c.user));
+    form.setPassword(QString::fromUtf8(c.password));
+    QString message;
+    EXPECT_FALSE(form.confirm(true, message));
+    EXPECT_EQ(message, AccountForm::PickServer);
+    EXPECT_EQ(form.servers(), (QStringList{QStringLiteral("1区"), QStringLiteral("2区"), QStringLiteral("3区")}));
+
+    form.setServer(QString::fromUtf8(c.server));
+    EXPECT_TRUE(form.confirm(true, message)) << message;
+    EXPECT_EQ(s.p.RoleCount, 1);
+    EXPECT_EQ(s.p.role(1).GamePlayerName, QString::fromUtf8(c.player));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChannel, ChannelEndToEnd, ::testing::ValuesIn(DemoChannelRoles));
