@@ -36,7 +36,7 @@ QString DemoGiftSetting(World& world, const QString& user);
 // A new world with the demo accounts.
 World MakeDemoWorld(quint64 seed = 1);
 
-// {"accounts":[{"portal":"official"|"360"|"uc"|"9game"|"qq"|"weibo"|"91","user":..,"password":..,
+// {"accounts":[{"portal":"official"|"360"|"gfan"|"uc"|"9game"|"qq"|"weibo"|"91","user":..,"password":..,
 //   "gameUser":..(optional), "checkCode":true (optional: the 91 service always asks for a check code),
 //   "players":[{"server":"s1","name":..,"nation":1..3}] (optional)}, ...]}, or just the list.
 // Existing accounts get the file's password; listed characters are created when missing.

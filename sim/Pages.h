@@ -1,5 +1,5 @@
 #pragma once
-// The HTML pages and portal services around the game: the official portal, the 360 portal and
+// The HTML pages and portal services around the game: the official, 360 and gfan portals and
 // each game server's start page and login.do. Paths are listed in Site.cpp.
 #include "sim/Http.h"
 #include "sim/World.h"
@@ -23,6 +23,12 @@ Reply QihooAuthorize(PageCall& c);
 Reply QihooAuthorized(PageCall& c);
 Reply QihooGateway(PageCall& c);
 
+Reply GfanGamePage(PageCall& c);
+Reply GfanCaptchaImage(PageCall& c);
+Reply GfanLogin(PageCall& c);
+Reply GfanServerList(PageCall& c);
+Reply GfanEnterPage(PageCall& c);
+
 Reply GameStartPage(PageCall& c);
 Reply GameLoginDo(PageCall& c);
 
@@ -43,12 +49,12 @@ QString GameLink(World& world, const QString& baseUrl, const GameServer& server,
 // The account whose game name and session password a request carries ("userName", "pwd").
 Account* SessionAccount(World& world, const Request& req);
 
-// The game's server list for an account: one block per server whose script redirect leads
-// to `enterPage` ("?server=..&userName=..&pwd=..") and whose name follows.
-QString ServerListPage(World& world, Account& account, const QString& enterPage);
-// The entered page of a server: its third script redirect is the start page, its base the
-// server's; `relogin` is the portal's login page.
-Reply EnterPage(PageCall& c, const QString& relogin);
+// A portal's server list: one block per server, its script redirect to enterUrl?server=..&userName=..&pwd=..
+// before its name.
+QString ServerListPage(World& world, const QString& enterUrl, Account& account);
+// The page a server list leads to ("server", "userName", "pwd"): its third script redirect
+// enters the game, its base is the server's; the other two lead back to the portal's login.
+Reply ServerEnterPage(PageCall& c, const QString& loginUrl);
 // The game's pages behind a channel portal under "/<prefix>/game_gateway/":
 // "webgame_sanguo/serverlist.jsp?session=.." and "enter.jsp".
 void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath);

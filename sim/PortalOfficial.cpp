@@ -44,15 +44,11 @@ Reply OfficialGateway(PageCall& c)
     if (!account || !c.world.checkPassword(*account, c.req.param(QStringLiteral("password"))))
         return ErrorPage(QStringLiteral("用户名或密码错误，请重新登录！"));
     account->uuid = DeviceId(c.req.param(QStringLiteral("uuid")));
-    Reply reply = Reply::html(
-        ServerListPage(c.world, *account, c.baseUrl + QStringLiteral("/official/game_gateway/enter.jsp")));
+    Reply reply = Reply::html(ServerListPage(c.world, c.baseUrl + QStringLiteral("/official/game_gateway/enter.jsp"), *account));
     return WithSessionCookie(reply, c.world);
 }
 
 // The entered page: its third script redirect leads into the game, its base is the server's.
-Reply OfficialEnterPage(PageCall& c)
-{
-    return EnterPage(c, c.baseUrl + kLoginPath + QStringLiteral("?channel=null"));
-}
+Reply OfficialEnterPage(PageCall& c) { return ServerEnterPage(c, c.baseUrl + kLoginPath + QStringLiteral("?channel=null")); }
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Society.h"
+#include "sim/GfanPortalState.h"
 
 #include <QString>
 
@@ -23,8 +24,8 @@ namespace sim {
 
 // The channel portals. Uc and NineGame are the two account kinds of the UC login service
 // behind the 9game portal.
-enum class Portal { Official, Qihoo, Uc, NineGame, Qq, Weibo, NineOne };
-QString PortalName(Portal portal);   // "official", "360", "uc", "9game", "qq", "weibo", "91"
+enum class Portal { Official, Qihoo, Gfan, Uc, NineGame, Qq, Weibo, NineOne };
+QString PortalName(Portal portal);   // "official", "360", "gfan", "uc", "9game", "qq", "weibo", "91"
 std::optional<Portal> PortalFromName(const QString& name);
 QString GameUserPrefix(Portal portal);   // a game account name is this + the portal user
 
@@ -139,6 +140,8 @@ public:
     // Gifts, daily rewards and mail of every player; every player's academy.
     Society& society() { return society_; }
     Academies& academies() { return academies_; }
+    // The gfan portal's captchas and login visits (short-lived, not saved).
+    GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
 
@@ -167,6 +170,7 @@ private:
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
     std::deque<PortalTicket> tickets_;
     std::set<QString> checkCodeDue_;                        // game users
+    GfanPortalState gfan_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.

@@ -18,9 +18,9 @@ struct PortalNaming {
 };
 
 const PortalNaming kPortals[] = {
-    {Portal::Official, "official", ""}, {Portal::Qihoo, "360", "qihoo_"}, {Portal::Uc, "uc", "uc_"},
-    {Portal::NineGame, "9game", "jy_"}, {Portal::Qq, "qq", "qq_"},       {Portal::Weibo, "weibo", "wb_"},
-    {Portal::NineOne, "91", "nd_"},
+    {Portal::Official, "official", ""}, {Portal::Qihoo, "360", "qihoo_"}, {Portal::Gfan, "gfan", "gfan_"},
+    {Portal::Uc, "uc", "uc_"},          {Portal::NineGame, "9game", "jy_"}, {Portal::Qq, "qq", "qq_"},
+    {Portal::Weibo, "weibo", "wb_"},    {Portal::NineOne, "91", "nd_"},
 };
 
 const PortalNaming& Naming(Portal portal)

@@ -3,6 +3,7 @@
 #include "app/Cli.h"
 #include "app/Gui.h"
 #include "app/Play.h"
+#include "captcha/Orc.h"
 #include "military/QueueRules.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
@@ -12,6 +13,7 @@
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
+#include "sim/Captcha.h"
 #include "sim/Server.h"
 
 #include <QApplication>
@@ -38,11 +40,12 @@ const DemoRole DemoRoles[] = {
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
-    {"9游三国时代-UC", "wu", "demo-wu", "2区"},
+    {"9游三国时代-UC", "han", "demo-han", "2区"},
     {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区"},
     {"腾讯三国时代", "20250001", "demo-qq", "1区"},
     {"微博帐号三国时代", "chu", "demo-chu", "2区"},
     {"91三国时代", "wei", "demo-wei", "1区"},
+    {"机锋帐号三国时代", "wu", "demo-wu", "3区"},   // its captcha is read by the recognizer
 };
 
 // The tasks the program can play today: one digit per task of the table.
@@ -91,6 +94,9 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
     WriteChannelPortals(p, DefaultChannelPortals(base));
+    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+    // The digit patterns a settings file for the gfan portal is delivered with.
+    WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
     const QString tasks = BuiltTaskList();
     sim::Server& simServer = server;

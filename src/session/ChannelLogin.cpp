@@ -33,7 +33,6 @@ QString WithoutServer(Program& p, const QString& user, const QString& password, 
     return Login(p, user, password);
 }
 
-// The gfan portal's login joins this table when it is built.
 const std::vector<Channel> ChannelTable = {
     {QStringLiteral("官网三国时代"), WithoutServer<LoginOfficial>, true, OfficialLoginPage},
     {QStringLiteral("9游三国时代-UC"), NineGameLogin(SanguoPage, QString()), true, NineGamePage(SanguoPage)},
@@ -43,7 +42,7 @@ const std::vector<Channel> ChannelTable = {
      NineGamePage(MercenaryPage)},
     {QStringLiteral("腾讯三国时代"), WithoutServer<LoginQQ>, true, QqLoginPage},
     {QStringLiteral("91三国时代"), WithoutServer<Login91>, true, NineOneHomePage},
-    {QStringLiteral("机锋帐号三国时代"), {}, true},
+    {QStringLiteral("机锋帐号三国时代"), WithoutServer<LoginGfan>, true},
     {QStringLiteral("微博帐号三国时代"), WithoutServer<LoginWeibo>, true, WeiboLoginPage},
     {QStringLiteral("360三国时代"), Login360, false},
 };

@@ -28,6 +28,7 @@ SimSession::SimSession() : server(DemoWorld())
     WriteIniValue(p, UserInfoSection, QihooClientIdKey,
                   server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteChannelPortals(p, DefaultChannelPortals(base));
+    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
 }
 
 SimSession::~SimSession()

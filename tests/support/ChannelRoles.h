@@ -15,8 +15,8 @@ struct ChannelRole {
 inline void PrintTo(const ChannelRole& role, std::ostream* os) { *os << role.channel; }
 
 inline const ChannelRole DemoChannelRoles[] = {
-    {"9游三国时代-UC", "wu", "demo-wu", "2区", "吴越", "POST /uc/login/commit"},
-    {"9游新佣兵三国-UC", "wu", "demo-wu", "2区", "吴越", "POST /uc/login/commit"},
+    {"9游三国时代-UC", "han", "demo-han", "2区", "韩当", "POST /uc/login/commit"},
+    {"9游新佣兵三国-UC", "han", "demo-han", "2区", "韩当", "POST /uc/login/commit"},
     {"9游三国时代-九游", "zheng", "demo-zheng", "3区", "郑和", "POST /uc/login/commit"},
     {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区", "郑和", "POST /uc/login/commit"},
     {"腾讯三国时代", "20250001", "demo-qq", "1区", "冯云", "POST /qq/handleLogin"},
