@@ -36,13 +36,19 @@ struct DemoRole {
     const char* server;
 };
 
-// Official, 360 and gfan logins on three servers, one new account that creates its character,
-// and one role that only ever enters through its stored game link.
+// Official and 360 logins on two servers, one new account that creates its character, one
+// role through each of the other channel portals, and one role that only ever enters through
+// its stored game link.
 const DemoRole DemoRoles[] = {
     {"官网三国时代", "zhao", "demo-zhao", "1区"},
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
+    {"9游三国时代-UC", "han", "demo-han", "2区"},
+    {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区"},
+    {"腾讯三国时代", "20250001", "demo-qq", "1区"},
+    {"微博帐号三国时代", "chu", "demo-chu", "2区"},
+    {"91三国时代", "wei", "demo-wei", "1区"},
     {"机锋帐号三国时代", "wu", "demo-wu", "3区"},   // its captcha is read by the recognizer
 };
 
@@ -124,6 +130,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+    WriteChannelPortals(p, DefaultChannelPortals(base));
     WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
     // The digit patterns a settings file for the gfan portal is delivered with.
     WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
@@ -201,9 +208,10 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     }
     SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
-    std::printf("Simulated game world at %s\nDemo program folder: %s\nSix roles; the daily quiz starts at noon on the "
+    std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
                 "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), SecondsBeforeQuiz);
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
+                SecondsBeforeQuiz);
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);

@@ -278,7 +278,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
     const QByteArray body = EncodeNonAscii(postData).toLatin1();
     QString hopUrl = url;
     bool post = !postData.isEmpty();
-    bool sendCookie = true;
+    bool sendCookie = cookieGoesTo(url, url);
     std::unique_ptr<Transfer> t;
     for (int hop = 0;; ++hop) {
         t.reset();   // hands its handle back for the next hop
@@ -299,7 +299,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
-        sendCookie = SameServer(QUrl(url), next);
+        sendCookie = cookieGoesTo(next.toString(QUrl::FullyEncoded), url);
         post = post && (status == 307 || status == 308);
         hopUrl = next.toString(QUrl::FullyEncoded);
     }
@@ -316,6 +316,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
+        lastAnswerUrl_ = hopUrl;
         result = DecodeBody(t->body, charset);
         referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
         p_.TrafficChars += result.size() + lastHead_.size();
@@ -337,7 +338,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
 
     Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
-    if (!cookie_.isEmpty())
+    if (!cookie_.isEmpty() && cookieGoesTo(url, url))
         t.addHeader("Cookie: " + HeaderBytes(cookie_));
     startTransfer(t);
     curl_easy_setopt(t.easy, CURLOPT_URL, UrlBytes(url).constData());
@@ -351,6 +352,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
         throw HttpError(std::string("download failed: ") + curl_easy_strerror(code));
     }
     lastHead_ = t.head;
+    lastAnswerUrl_ = url;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(t.body) != t.body.size())
         throw HttpError("cannot write " + path.toStdString());
@@ -366,6 +368,14 @@ void WinInetHttp::RefreshCookie()
             pairs << value.left(semicolon);
     }
     cookie_ = pairs.join(QStringLiteral("; "));
+    cookieServer_ = lastAnswerUrl_;
+}
+
+// Cookies read from a response go back only to the server that set them; a cookie text set
+// by hand goes to the requested server and not across a redirect to another one.
+bool WinInetHttp::cookieGoesTo(const QString& target, const QString& requested) const
+{
+    return SameServer(QUrl(cookieServer_.isEmpty() ? requested : cookieServer_), QUrl(target));
 }
 
 double WinInetHttp::GetServerTime() const

@@ -3,6 +3,8 @@
 #include "net/WinInetHttp.h"
 #include "shell/Program.h"
 
+#include <QUrl>
+
 namespace {
 const QString Utf8 = QStringLiteral("UTF-8");
 }
@@ -25,4 +27,15 @@ QString PostForm(Program& p, const QString& url, const QString& body, bool follo
 {
     const auto http = p.Http;
     return http->GetHttp(url, body, followRedirects, Utf8);
+}
+
+QString GetPageAs(Program& p, const QString& url, bool followRedirects, const QString& charset)
+{
+    const auto http = p.Http;
+    return http->GetHttp(url, QString(), followRedirects, charset);
+}
+
+QString RedirectTarget(Program& p)
+{
+    return QUrl(p.Http->LastUrl()).resolved(QUrl(p.Http->GetReferer())).toString(QUrl::FullyEncoded);
 }

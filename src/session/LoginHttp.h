@@ -12,3 +12,9 @@ WinInetHttp& FreshHttpClient(Program& p);
 
 QString GetPage(Program& p, const QString& url);
 QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects = true);
+
+// A GET with the redirect rule and charset a portal page needs.
+QString GetPageAs(Program& p, const QString& url, bool followRedirects, const QString& charset);
+// Where the last answer redirected to (the client's referer after a 302; the requested URL
+// after any other answer), resolved against the requested URL when the portal gave a path.
+QString RedirectTarget(Program& p);

@@ -34,14 +34,12 @@ public:
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }
-    // Asks the user to read a captcha picture; empty when cancelled.
-    virtual QString askCaptcha(const QString& imagePath) { (void)imagePath; return {}; }
-    // The same with the digits read so far in the text box and a countdown: when it runs out,
-    // what stands in the box is confirmed. A host without a countdown asks as above.
-    virtual QString askCaptcha(const QString& imagePath, const QString& prefilled, int seconds)
+    // Asks the user to read a captcha picture: the dialog starts with `digits` (what the program
+    // read itself) and confirms by itself after `seconds`. Empty when cancelled, and when there
+    // is no window to ask in.
+    virtual QString askCaptcha(const QString& imagePath, const QString& digits = {}, int seconds = 60)
     {
-        (void)prefilled;
-        (void)seconds;
-        return askCaptcha(imagePath);
+        (void)imagePath; (void)digits; (void)seconds;
+        return {};
     }
 };

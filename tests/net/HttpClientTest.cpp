@@ -165,6 +165,35 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     EXPECT_TRUE(server.requests()[1].header("Cookie").isNull());
 }
 
+TEST_F(HttpClientTest, CookiesGoBackOnlyToTheServerThatSetThem)
+{
+    // "localhost" names the same socket under another host name: another server to the client.
+    const QString elsewhere = QStringLiteral("http://localhost:%1").arg(server.port());
+    server.on("/set", Reply::Text("s").header("Set-Cookie", "A=1; path=/"));
+    server.on("/hop", Reply::Redirect(url("/set").toUtf8()));
+    server.on("/page", Reply::Text("p"));
+    const auto cookieSent = [this] { return server.last().header("Cookie"); };
+
+    http.GetHttp(url("/set"), QString(), true, Utf8);
+    http.RefreshCookie();
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QString(), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QStringLiteral("a=1"), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetImage(elsewhere + QStringLiteral("/page"), QStringLiteral("cookie-test.png"));
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    EXPECT_EQ(cookieSent(), "A=1");
+
+    // Set at the end of a redirect chain: they belong to the server that answered last.
+    http.GetHttp(elsewhere + QStringLiteral("/hop"), QString(), true, Utf8);
+    http.RefreshCookie();
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    EXPECT_EQ(cookieSent(), "A=1");
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QString(), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+}
+
 TEST_F(HttpClientTest, DateHeaderGivesServerTimeInUtcPlus8)
 {
     server.on("/t", Reply::Text("t").header("Date", "Mon, 01 Jan 2024 16:30:00 GMT"));

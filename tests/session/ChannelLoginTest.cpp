@@ -130,13 +130,13 @@ TEST_F(PortalWireTest, RefusedAuthorisationEndsTheQihooLogin)
 
 TEST_F(PortalWireTest, ChannelWithoutItsLoginFailsWithALogLine)
 {
-    role.GameCop = QStringLiteral("腾讯三国时代");
+    role.GameCop = QStringLiteral("机锋帐号三国时代");
     tp.p.GatewayUrl = QStringLiteral("http://stale/");
     ChannelLogin(tp.p, 1, nation);
     EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
     EXPECT_EQ(game.server.requestCount(), 0);
     ASSERT_EQ(tp.host.logLines.size(), 1);
-    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("暂不支持此渠道登录：腾讯三国时代")));
+    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("暂不支持此渠道登录：机锋帐号三国时代")));
     EXPECT_THROW(RunPortalLogin(tp.p, role.GameCop, role.GameUser, role.GamePwd, QString()), LoginStepError);
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class frmCode;
 class frmLog;
 struct Program;
 
@@ -77,6 +78,7 @@ public:
     void showReport(const QString& path) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    QString askCaptcha(const QString& imagePath, const QString& digits, int seconds) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +121,7 @@ private:
     Program& p_;
     Host* previousHost_;
     frmLog* logWindow_;
+    frmCode* codeDialog_ = nullptr;   // made at the first captcha, kept for the next
     ListLineCache lineCache_;
     bool fillingLists_ = false;
     bool started_ = false;
