@@ -39,11 +39,19 @@ protected:
     RecordingServer server;
 };
 
-TEST(Gateway, IsTheGameUrlUpToSanguo)
+TEST(Gateway, IsTheGameUrlUpToSanguoInItsPath)
 {
-    EXPECT_EQ(GatewayFromGameUrl(QStringLiteral("http://s12.game.test:8080/sanguo/index.jsp?k=1/sanguo")),
-              QStringLiteral("http://s12.game.test:8080/http.do"));
-    EXPECT_EQ(GatewayFromGameUrl(QStringLiteral("http://s12.game.test/index.jsp")), QString());
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://s12.game.test:8080/sanguo/index.jsp?k=1/sanguo", "http://s12.game.test:8080/http.do"},
+        {"http://sanguo.example.com/sanguo/index.jsp?x=1", "http://sanguo.example.com/http.do"},
+        {"https://sanguo.example.com:81/game/sanguo/index.jsp", "https://sanguo.example.com:81/game/http.do"},
+        {"http://s12.game.test/index.jsp", ""},
+        {"http://sanguo.example.com/index.jsp?next=/sanguo/x", ""},
+        {"http://sanguo.example.com?next=/sanguo/x", ""},
+        {"http://sanguo.example.com", ""},
+    };
+    for (const auto& [url, gateway] : cases)
+        EXPECT_EQ(GatewayFromGameUrl(QString::fromLatin1(url)), QString::fromLatin1(gateway)) << url;
 }
 
 TEST_F(GameRequestTest, PostsTheQueryWithThePlayerIdOfTheLiveRole)
