@@ -316,8 +316,12 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
-        result = DecodeBody(t->body, charset);
-        referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
+        // A 302 that names no target is no usable answer: empty, and the referer stays.
+        const QStringList location = HeaderValues(lastHead_, "Location");
+        if (status_ != 302 || !location.isEmpty()) {
+            result = DecodeBody(t->body, charset);
+            referer_ = status_ == 302 ? location.first() : url;
+        }
         p_.TrafficChars += result.size() + lastHead_.size();
     }
     if (result.contains(ServerTimeOutMarker))

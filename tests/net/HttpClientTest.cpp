@@ -142,6 +142,16 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     EXPECT_EQ(http.GetHttp(url("/other"), QStringLiteral("a=1"), false, Utf8), QStringLiteral("x"));
     EXPECT_EQ(http.GetReferer(), url("/other"));
 
+    // A 302 without a target: nothing usable, and the referer stays, followed or not.
+    server.on("/nowhere", Reply::Text("moved", 302));
+    for (const bool follow : {false, true}) {
+        http.SetReferer(QStringLiteral("http://keep/"));
+        EXPECT_EQ(http.GetHttp(url("/nowhere"), QStringLiteral("a=1"), follow, Utf8), QString());
+        EXPECT_EQ(http.StatusCode(), 302);
+        EXPECT_EQ(http.IsTimeOut, 0);
+        EXPECT_EQ(http.GetReferer(), QStringLiteral("http://keep/"));
+    }
+
     // Followed automatically: the POST becomes a GET of the target, and the referer is the
     // URL that was asked for, not the final one.
     server.clearRequests();
@@ -235,6 +245,11 @@ TEST_F(HttpClientTest, BodyIsDecodedByCharsetAndCountedAsTraffic)
     EXPECT_EQ(got, text);
     const qint64 headLength = QByteArray("X-A: 1\r\nContent-Length: 8\r\n").size();
     EXPECT_EQ(tp.p.TrafficChars, text.size() + headLength);
+
+    // A charset that cannot be read gives no text at all; the request itself succeeded.
+    EXPECT_EQ(http.GetHttp(url("/gb"), QString(), true, QStringLiteral("x-no-such-charset")), QString());
+    EXPECT_EQ(http.IsTimeOut, 0);
+    EXPECT_EQ(http.GetReferer(), url("/gb"));
 }
 
 TEST_F(HttpClientTest, WindowKeepsRunningDuringARequestEvenWhenAHandlerUsesTheClient)
