@@ -67,7 +67,7 @@ private:
     struct Transfer;
     void startTransfer(Transfer& t);
     void drive();
-    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie);
+    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie, const QString& referer);
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
 

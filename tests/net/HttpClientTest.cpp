@@ -175,6 +175,46 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     EXPECT_TRUE(server.requests()[1].header("Cookie").isNull());
 }
 
+TEST_F(HttpClientTest, RedirectWithinTheServerKeepsTheFormTheCookieAndTheReferer)
+{
+    server.on("/keep", Reply::Redirect("/kept", 307));
+    server.on("/kept", Reply::Text("kept"));
+    http.SetCookie(QStringLiteral("S=1"));
+    http.SetReferer(url("/sanguo/index.jsp?pwd=secret"));
+    EXPECT_EQ(http.GetHttp(url("/keep"), QStringLiteral("pwd=secret"), true, Utf8), QStringLiteral("kept"));
+    const RecordedRequest hop = server.last();
+    EXPECT_EQ(hop.method + " " + hop.body, "POST pwd=secret");
+    EXPECT_EQ(hop.header("Cookie"), "S=1");
+    EXPECT_EQ(hop.header("Referer"), url("/sanguo/index.jsp?pwd=secret").toLatin1());
+}
+
+TEST_F(HttpClientTest, RedirectToAnotherServerCarriesNoSessionSecrets)
+{
+    RecordingServer otherPort;
+    otherPort.on("/away", Reply::Text("away"));
+    server.on("/away", Reply::Text("away"));
+    const QByteArray otherHost = "http://localhost:" + QByteArray::number(server.port()) + "/away";
+    for (const QByteArray& target : {otherHost, otherPort.url(QStringLiteral("/away")).toLatin1()}) {
+        for (const int status : {302, 303, 307, 308}) {
+            server.on("/gw", Reply::Redirect(target, status));
+            server.clearRequests();
+            otherPort.clearRequests();
+            http.SetCookie(QStringLiteral("S=1"));
+            http.SetReferer(url("/sanguo/index.jsp?userName=a&pwd=secret"));
+            EXPECT_EQ(http.GetHttp(url("/gw"), QStringLiteral("userName=a&pwd=secret"), true, Utf8), QStringLiteral("away"));
+
+            const RecordedRequest hop = target == otherHost ? server.last() : otherPort.last();
+            const std::string where = target.toStdString() + " " + std::to_string(status);
+            EXPECT_EQ(hop.method, "GET") << where;
+            EXPECT_TRUE(hop.body.isEmpty()) << where;
+            EXPECT_TRUE(hop.header("Content-Length").isNull()) << where;
+            EXPECT_TRUE(hop.header("Cookie").isNull()) << where;
+            EXPECT_EQ(hop.header("Referer"), "http://127.0.0.1:" + QByteArray::number(server.port()) + "/") << where;
+            EXPECT_EQ(http.GetReferer(), url("/gw")) << where;   // the referer rule itself is unchanged
+        }
+    }
+}
+
 TEST_F(HttpClientTest, DateHeaderGivesServerTimeInUtcPlus8)
 {
     server.on("/t", Reply::Text("t").header("Date", "Mon, 01 Jan 2024 16:30:00 GMT"));

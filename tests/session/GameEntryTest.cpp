@@ -130,6 +130,23 @@ TEST_F(GameEntryTest, UnusableAnswersLeaveNoGateway)
     }
 }
 
+TEST_F(GameEntryTest, EntryRedirectedToAnotherServerLeavesTheSessionPasswordBehind)
+{
+    // The start page URL (the referer) and the entry form both carry the session password.
+    RecordingServer elsewhere;
+    elsewhere.on("/s1/http.do", Reply::Text(R"({"error":1})"));
+    game.server.on("/s1/http.do", Reply::Redirect(elsewhere.url(QStringLiteral("/s1/http.do")).toLatin1(), 307), -1,
+                   "serverType=build&eventID=1");
+    enter();
+
+    ASSERT_EQ(elsewhere.requestCount(), 1);
+    const RecordedRequest hop = elsewhere.last();
+    EXPECT_EQ(hop.method, "GET");
+    EXPECT_FALSE(hop.head.contains("sessionpw9")) << hop.head.constData();
+    EXPECT_TRUE(hop.body.isEmpty());
+    EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
+}
+
 TEST_F(GameEntryTest, NewAccountCreatesItsCharacterOneRequestPerName)
 {
     // Rules added later are tried first: two refusals, then the acceptance.
