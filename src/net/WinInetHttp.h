@@ -59,8 +59,9 @@ public:
     qint16 IsTimeOut = 0;
 
     static constexpr qint32 DefaultTimeOutMs = 5000;
-    // An answer larger than this is refused (a game answer is a few kilobytes).
-    static constexpr qsizetype MaxResponseBytes = 32 * 1024 * 1024;
+    // An answer larger than this is refused as a transport failure: the largest game answers
+    // are about 50 KB and portal pages far less, so anything near this is not the game talking.
+    static constexpr qsizetype MaxResponseBytes = 4 * 1024 * 1024;
     static constexpr int MaxRedirects = 10;
 
 private:

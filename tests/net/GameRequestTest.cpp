@@ -105,6 +105,14 @@ TEST_F(GameRequestTest, OtherFailuresAreNotRetried)
     EXPECT_EQ(server.requestCount(), 2);
 }
 
+TEST_F(GameRequestTest, AnAnswerLargerThanAnyGameAnswerIsANetworkFailure)
+{
+    server.on("/http.do", Reply::Text("{\"block\":\"" + QByteArray(WinInetHttp::MaxResponseBytes, 'x') + "\"}"));
+    expectNetworkFailure(QStringLiteral("q=1"));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(tp.p.Http->IsTimeOut, 2);
+}
+
 class CheckGameResultTest : public GameRequestTest {
 protected:
     bool check(const QString& answer, double& nextRun, const QString& label, bool alwaysLog)
