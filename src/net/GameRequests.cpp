@@ -34,6 +34,7 @@ QString GatewayFromGameUrl(const QString& gameUrl)
 
 QString SendGameRequest(Program& p, const QString& query)
 {
+    p.throwIfStopping();
     // A handler running during the wait may replace the shared client; this request keeps its own.
     const std::shared_ptr<WinInetHttp> http = p.Http;
     const QString body = query + QStringLiteral("&playerID=") + p.role(p.CurrentRole).EntryPlayerId;
@@ -43,6 +44,7 @@ QString SendGameRequest(Program& p, const QString& query)
         answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
     if (answer.isEmpty() && http->IsTimeOut == 1) {
         WaitMs(p, 5);
+        p.throwIfStopping();
         answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
     }
     if (http->IsTimeOut == 2 || answer.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "net/Js.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
+#include "shell/GameError.h"
 
 #include <QString>
 #include <array>
@@ -71,6 +72,13 @@ struct Program {
     qint16 CycleRole = 1;
     double PauseUntil = 0;            // no tick runs before this time
     quint32 TickStart = 0;            // tick count at the start of the running tick
+    // Play stops without waiting for the running tick: its next request throws PlayStopped.
+    bool StopRequested = false;
+    void throwIfStopping() const
+    {
+        if (StopRequested)
+            throw PlayStopped();
+    }
 
     // Texts handed to and back from the pickers.
     QString PickedRoles;

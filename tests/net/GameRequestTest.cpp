@@ -72,6 +72,26 @@ TEST_F(GameRequestTest, WithoutGatewayNothingIsSent)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+TEST_F(GameRequestTest, AStopSendsNothingMoreAndIsNoNetworkFailure)
+{
+    fastTime();
+    server.on("/http.do", Reply::Never());
+    tp.p.StopRequested = true;
+    EXPECT_THROW(SendGameRequest(tp.p, QStringLiteral("q=1")), PlayStopped);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A stop while the first attempt waits: its time-out is not tried again.
+    tp.p.StopRequested = false;
+    tp.host.onPump = [this] {
+        tp.clock.advanceMs(49);
+        tp.p.StopRequested = true;
+    };
+    EXPECT_THROW(SendGameRequest(tp.p, QStringLiteral("q=1")), PlayStopped);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(tp.host.logLines.isEmpty());
+    EXPECT_FALSE(tp.p.GatewayUrl.isEmpty());
+}
+
 TEST_F(GameRequestTest, ATimeOutIsRetriedOnce)
 {
     fastTime();

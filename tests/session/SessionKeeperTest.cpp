@@ -57,6 +57,21 @@ TEST_F(SessionKeeperTest, LoginRefreshesThePlayerStatus)
     EXPECT_EQ(game.gatewayBodies().last(), QStringLiteral("serverType=player&eventID=1&playerID=10001"));
 }
 
+TEST_F(SessionKeeperTest, AStopDuringALoginEndsItWithoutCountingAFailure)
+{
+    // The stop arrives while the start page is being fetched: nothing further is sent.
+    tp.p.Running = true;
+    tp.host.onPump = [this] {
+        if (game.server.requestCount() > 0)
+            tp.p.StopRequested = true;
+    };
+    EXPECT_THROW(EnsureLogin(tp.p, 1), PlayStopped);
+    EXPECT_EQ(game.server.requestCount(), 1);
+    EXPECT_EQ(tp.p.LoginFailures, 0);
+    EXPECT_EQ(retryLines(), 0);
+    EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
+}
+
 TEST_F(SessionKeeperTest, UrlOnlyRoleRetriesWhileRunningAndNeverReachesAPortal)
 {
     breakStoredUrl(1);

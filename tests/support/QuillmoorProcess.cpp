@@ -3,13 +3,18 @@
 #include <QDir>
 #include <QProcess>
 
-ProcessRun RunQuillmoor(const QString& dataDir, const QStringList& args, const QByteArray& input, int timeoutMs)
+void StartQuillmoor(QProcess& proc, const QString& dataDir, const QStringList& args)
 {
-    QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUILLMOOR_KEY_FILE"), QDir(dataDir).filePath(QStringLiteral("key")));
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral(QUILLMOOR_BUILD_DIR "/src/quillmoor"), QStringList{QStringLiteral("--data-dir"), dataDir} + args);
+}
+
+ProcessRun RunQuillmoor(const QString& dataDir, const QStringList& args, const QByteArray& input, int timeoutMs)
+{
+    QProcess proc;
+    StartQuillmoor(proc, dataDir, args);
     proc.write(input);
     proc.closeWriteChannel();
     const bool ended = proc.waitForFinished(timeoutMs);

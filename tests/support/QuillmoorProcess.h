@@ -13,3 +13,7 @@ struct ProcessRun {
 
 ProcessRun RunQuillmoor(const QString& dataDir, const QStringList& args, const QByteArray& input = {},
                         int timeoutMs = 30000);
+
+class QProcess;
+// Starts the program the same way and returns at once, for a test that talks to it while it runs.
+void StartQuillmoor(QProcess& proc, const QString& dataDir, const QStringList& args);
