@@ -2,6 +2,9 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 class Clock;
@@ -78,3 +81,17 @@ inline constexpr double MaxGameNumber = 2147483647.0;
 // to +-MaxGameNumber (a text that is not a number reads 0, and so does NaN).
 QString JsText(const QJsonValue& value);
 double JsNumber(const QJsonValue& value);
+
+// A game number for an integer field of type T: clamped to T's range, fraction dropped.
+template <class T>
+T ClampedInteger(double number)
+{
+    const double low = std::max<double>(std::numeric_limits<T>::min(), -MaxGameNumber);
+    const double high = std::min<double>(std::numeric_limits<T>::max(), MaxGameNumber);
+    return static_cast<T>(std::isnan(number) ? 0 : std::clamp(number, low, high));
+}
+template <class T>
+T JsInteger(const QJsonValue& value)
+{
+    return ClampedInteger<T>(JsNumber(value));
+}

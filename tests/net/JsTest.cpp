@@ -139,6 +139,11 @@ TEST(Js, NumbersAreClampedToTheGamesRange)
     const qint64 owned = static_cast<qint64>(JsNumber(js.GetJs(QStringLiteral("huge"))));
     EXPECT_EQ(owned * 600 / 600, owned);
     EXPECT_EQ(JsText(js.GetJs(QStringLiteral("huge"))), QStringLiteral("1e+308"));   // texts are as sent
+    // Narrower integer fields take the ends of their own range.
+    EXPECT_EQ(JsInteger<qint16>(js.GetJs(QStringLiteral("huge"))), 32767);
+    EXPECT_EQ(JsInteger<quint8>(js.GetJs(QStringLiteral("half"))), 0);
+    EXPECT_EQ(JsInteger<qint64>(js.GetJs(QStringLiteral("tiny"))), -2147483647);
+    EXPECT_EQ(ClampedInteger<int>(std::nan("")), 0);
 }
 
 TEST(Js, WholeAnswerReads)

@@ -144,6 +144,14 @@ TEST_F(SessionKeeperTest, ActionPointsAreToppedUpBelowTheThreshold)
     }
 }
 
+TEST_F(SessionKeeperTest, StatusNumbersBeyondTheirFieldsAreClamped)
+{
+    game.gateway("serverType=player&eventID=1", R"({"error":0,"block":{"curExecution":1e9,"nation":"蜀","shengwang":-1e308}})");
+    EnsureLogin(tp.p, 1);
+    EXPECT_EQ(tp.p.role(1).execution, 32767);
+    EXPECT_EQ(tp.p.role(1).prestige, -2147483647);
+}
+
 TEST(ExecutionThreshold, ReadsTheLeadingNumber)
 {
     const std::pair<const char*, double> cases[] = {
