@@ -52,11 +52,13 @@ void LayOut(City& c, Rng& rng, qint64 now, const QString& playerId)
     for (int kind = 6; kind <= 10; ++kind)
         add(kind, 1);
 
-    // Four lots ripe, three growing, the rest of the thirteen free.
+    // Four lots ripe (the first for so long that thieves came by), three growing, the rest of
+    // the thirteen free.
     const int lots[] = {17, 18, 19, 24, 25, 26, 31};
     for (int i = 0; i < 7; ++i) {
         const int cropId = Draw(rng, 0, 2) * 4 + 1 + (i < 4 ? 0 : 1);
-        const qint64 ripeIn = i < 4 ? -Draw(rng, 1, 20) * kMinuteMs : Draw(rng, 20, 110) * kMinuteMs;
+        const qint64 ripeIn = i < 4 ? -Draw(rng, 1, 20) * kMinuteMs - (i == 0 ? kRobbedAfterMs : 0)
+                                    : Draw(rng, 20, 110) * kMinuteMs;
         c.crops.push_back(CropRipeIn(lots[i], cropId, now, ripeIn));
     }
     c.tree = MoneyTree{2, now, 0, false};
@@ -104,6 +106,7 @@ void TendNeighbourCrop(Crop& crop, qint64 now)
     if (now < harvestAt)
         return;
     crop.plantedAt = harvestAt + (now - harvestAt) / cycle * cycle;
+    crop.stolen = false;
 }
 
 // A neighbour's tree: ripe after eight hours of growing, shaken by its owner four hours later,
@@ -169,6 +172,15 @@ CatalogueEntry Catalogue(const QString& name)
 
 qint64 Crop::ripeAt() const { return plantedAt + CropMinutes(cropId) * kMinuteMs; }
 
+bool Crop::robbedByOthers(qint64 now) const { return now >= ripeAt() + kRobbedAfterMs; }
+
+int Crop::seedState(qint64 now) const
+{
+    if (!ripe(now))
+        return 0;
+    return stolen || robbedByOthers(now) ? 2 : 1;
+}
+
 void City::advance(qint64 now)
 {
     for (Building& b : buildings) {
@@ -182,7 +194,7 @@ void City::advance(qint64 now)
         if (!o.name.isEmpty() && o.until <= now)
             o = Offering{};
     if (defenceOrder > 0 && defenceReadyAt <= now) {
-        defences[4] += defenceOrder;
+        defences[static_cast<size_t>(std::clamp(defenceOrderKind, 1, 5) - 1)] += defenceOrder;
         defenceOrder = 0;
     }
     if (tree.state == 1 && now >= tree.readyAt)

@@ -20,6 +20,7 @@ struct Player;
 constexpr qint64 kSecondMs = 1000;
 constexpr qint64 kMinuteMs = 60 * kSecondMs;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
+constexpr qint64 kRobbedAfterMs = kHourMs;   // a ripe crop left this long has been robbed
 
 struct Building {
     int kind = 0;          // 1 office, 2 wall, 3 民居 ... 10 铁匠铺
@@ -32,7 +33,14 @@ struct Crop {
     int tile = 0;
     int cropId = 0;        // 1..12: kind (ore, food, wood) x duration (30 min .. 12 h)
     qint64 plantedAt = 0;
+    bool stolen = false;   // a neighbour's crop: the city's owner took his share of it
+
     qint64 ripeAt() const;
+    bool ripe(qint64 now) const { return now >= ripeAt(); }
+    // Ripe for an hour: other players have come by and taken their share.
+    bool robbedByOthers(qint64 now) const;
+    // As the farm answers show it: 0 growing, 1 ripe, 2 ripe and robbed.
+    int seedState(qint64 now) const;
 };
 
 struct MoneyTree {
@@ -103,7 +111,8 @@ struct City {
 
     std::vector<Offering> offerings;
     std::vector<int> defences;         // five kinds
-    int defenceOrder = 0;              // ordered count of the fifth kind
+    int defenceOrder = 0;              // defences ordered and not delivered yet
+    int defenceOrderKind = 5;          // of which kind, 1..5
     qint64 defenceReadyAt = 0;
 
     // Moves the city to `now`: finished constructions, ended effects and offerings, ripe crops,

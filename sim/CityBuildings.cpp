@@ -14,6 +14,8 @@ constexpr int kNoAward = 5;
 constexpr qint64 kAwardIntervalMs = 20 * kMinuteMs;
 constexpr qint64 kSpeedUpItemMs = 10 * kMinuteMs;
 const QString kSpeedUpItem = QStringLiteral("南海玄晶");
+constexpr qint64 kSpeedUpItemId = 0;   // "jiasuID" of the one speed-up item the game sells
+constexpr qint64 kOfficeDetailsType = 8;
 
 int ReceiveId(const City& city, qint64 now)
 {
@@ -33,11 +35,20 @@ bool Pay(Player& p, int level)
     return true;
 }
 
-Json Upgrade(CityCall& c)
+// The building a request names by its lot and kind; null when the city has none such.
+Building* Addressed(CityCall& c)
 {
     Building* b = c.city.buildingOnTile(static_cast<int>(c.number("tileID")));
-    if (!b || b->kind != c.number("buildingID"))
-        return Refusal(1, QStringLiteral("建筑不存在"));
+    return b && b->kind == c.number("buildingID") ? b : nullptr;
+}
+
+Json NoSuchBuilding() { return Refusal(1, QStringLiteral("建筑不存在")); }
+
+Json Upgrade(CityCall& c)
+{
+    Building* b = Addressed(c);
+    if (!b)
+        return NoSuchBuilding();
     if (b->busyUntil > c.now)
         return Refusal(2, QStringLiteral("该建筑还处于升级状态"));
     if (b->kind == kOfficeKind ? b->level >= kMaxOfficeLevel : b->level >= c.city.officeLevel())
@@ -69,15 +80,21 @@ Json Construct(CityCall& c)
 
 Json SpeedUpOffer(CityCall& c)
 {
-    const Building* b = c.city.buildingOnTile(static_cast<int>(c.number("tileID")));
-    const qint64 left = b && b->busyUntil > c.now ? b->busyUntil - c.now : 0;
+    const Building* b = Addressed(c);
+    if (!b)
+        return NoSuchBuilding();
+    const qint64 left = b->busyUntil > c.now ? b->busyUntil - c.now : 0;
     return Json::object({{"error", 0}, {"block", Json::object({{"daojuNum", c.city.countOf(kSpeedUpItem)}, {"leftTime", left}})}});
 }
 
 Json SpeedUp(CityCall& c)
 {
-    Building* b = c.city.buildingOnTile(static_cast<int>(c.number("tileID")));
-    if (!b || b->kind != c.number("buildingID") || b->busyUntil <= c.now)
+    if (c.number("jiasuID") != kSpeedUpItemId)
+        return Refusal(3, QStringLiteral("加速道具不存在"));
+    Building* b = Addressed(c);
+    if (!b)
+        return NoSuchBuilding();
+    if (b->busyUntil <= c.now)
         return Refusal(1, QStringLiteral("该建筑没有在升级"));
     const qint64 needed = (b->busyUntil - c.now + kSpeedUpItemMs - 1) / kSpeedUpItemMs;
     if (!c.city.removeUnits(kSpeedUpItem, static_cast<int>(needed)))
@@ -89,7 +106,12 @@ Json SpeedUp(CityCall& c)
 
 Json OfficeDetails(CityCall& c)
 {
-    const int level = c.city.officeLevel();
+    const Building* office = Addressed(c);
+    if (!office || office->kind != kOfficeKind)
+        return NoSuchBuilding();
+    if (c.number("type") != kOfficeDetailsType)
+        return BadParameters();
+    const int level = office->level;
     return Json::object({{"error", 0},
                          {"block", Json::object({{"level", level}, {"needPalmy", level * 200}, {"maxPalmy", 5000}})}});
 }

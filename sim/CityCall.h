@@ -20,11 +20,16 @@ struct CityCall {
 
 using CityHandler = Json (*)(CityCall&);
 
+// The gateway handler that runs `handler` on the calling player's city.
+GatewayHandler CityRequest(const EconomyOf& economyOf, CityHandler handler);
+
 void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* serverType, int eventId,
                     CityHandler handler);
 
 // The game's plain success answer with a message.
 Json Done(const QString& message);
+// The game's answer to a request whose parameters it does not accept.
+Json BadParameters();
 
 void AddBuildHandlers(Gateway& gateway, const EconomyOf& economyOf);
 void AddFarmHandlers(Gateway& gateway, const EconomyOf& economyOf);

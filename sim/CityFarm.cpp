@@ -23,18 +23,14 @@ std::vector<int> FarmLots(int level)
     return std::vector<int>(order, order + n);
 }
 
-bool Ripe(const Crop& crop, qint64 now) { return now >= crop.ripeAt(); }
-
 Json CropList(const std::vector<Crop>& crops, qint64 now)
 {
     Json block = Json::array();
     for (const Crop& crop : crops) {
-        const bool ripe = Ripe(crop, now);
-        const int state = ripe ? 1 : 0;
         block.append(Json::object({{"tileID", crop.tile},
                                    {"cropID", crop.cropId},
-                                   {"time", ripe ? 0 : crop.ripeAt() - now},
-                                   {"seedState", state}}));
+                                   {"time", crop.ripe(now) ? 0 : crop.ripeAt() - now},
+                                   {"seedState", crop.seedState(now)}}));
     }
     return block;
 }
@@ -63,13 +59,28 @@ struct Haul {
     }
 };
 
-bool Own(const CityCall& c) { return c.param("haoyouID") == QStringLiteral("-1"); }
+// Whose farm a request names: the own one ("haoyouID=-1&relation=0"), a neighbour's (its fid
+// and relation), or one the game does not know.
+enum class Whose { Own, Neighbour, Unknown };
+
+Whose FarmOf(const CityCall& c)
+{
+    if (c.param("haoyouID") != QStringLiteral("-1"))
+        return Whose::Neighbour;
+    return c.param("relation") == QStringLiteral("0") ? Whose::Own : Whose::Unknown;
+}
 
 Neighbour* Other(CityCall& c) { return c.city.neighbour(c.param("haoyouID"), static_cast<int>(c.number("relation"))); }
 
+// What thieves leave of an own crop that stayed ripe too long.
+constexpr int kOwnerPercentAfterThieves = 100 - kStealPercent;
+
 Json Farm(CityCall& c)
 {
-    if (Own(c)) {
+    const Whose whose = FarmOf(c);
+    if (whose == Whose::Unknown)
+        return BadParameters();
+    if (whose == Whose::Own) {
         return Json::object({{"error", 0},
                              {"execution", c.player.execution},
                              {"value", c.player.money},
@@ -88,12 +99,16 @@ Json Farm(CityCall& c)
 
 Json Harvest(CityCall& c)
 {
+    const Whose whose = FarmOf(c);
+    if (whose == Whose::Unknown)
+        return BadParameters();
     Haul haul;
-    if (Own(c)) {
+    if (whose == Whose::Own) {
         std::erase_if(c.city.crops, [&](const Crop& crop) {
-            if (!Ripe(crop, c.now))
+            if (!crop.ripe(c.now))
                 return false;
-            haul.add(crop.cropId, CropYield(crop.cropId));
+            const int percent = crop.robbedByOthers(c.now) ? kOwnerPercentAfterThieves : 100;
+            haul.add(crop.cropId, CropYield(crop.cropId) * percent / 100);
             return true;
         });
         if (haul.empty())
@@ -105,10 +120,9 @@ Json Harvest(CityCall& c)
     if (!n)
         return Refusal(1, QStringLiteral("该玩家不存在"));
     for (Crop& crop : n->crops) {
-        if (Ripe(crop, c.now)) {
+        if (crop.ripe(c.now) && !crop.stolen) {
             haul.add(crop.cropId, CropYield(crop.cropId) * kStealPercent / 100);
-            // Robbed, the owner takes the rest at once and plants again.
-            crop.plantedAt = c.now;
+            crop.stolen = true;   // the rest stays for its owner, who harvests it later
         }
     }
     if (haul.empty())
@@ -133,23 +147,34 @@ Json Plant(CityCall& c)
     return Done(QStringLiteral("种植成功"));
 }
 
+// Clearing a lot of the own farm; a crop still growing gives its seed money back.
 Json Remove(CityCall& c)
 {
+    if (c.param("haoyouID") != QStringLiteral("-1") || c.param("clientType") != QStringLiteral("farmBG"))
+        return BadParameters();
     const int tile = static_cast<int>(c.number("tileID"));
-    const auto removed = std::erase_if(c.city.crops, [tile](const Crop& crop) { return crop.tile == tile; });
-    return removed ? Done(QStringLiteral("移除成功")) : Refusal(1, QStringLiteral("该土地没有作物"));
+    const auto it = std::find_if(c.city.crops.begin(), c.city.crops.end(), [tile](const Crop& crop) { return crop.tile == tile; });
+    if (it == c.city.crops.end())
+        return Refusal(1, QStringLiteral("该土地没有作物"));
+    if (!it->ripe(c.now))
+        c.player.money += SeedCost(it->cropId);
+    c.city.crops.erase(it);
+    return Done(QStringLiteral("移除成功"));
 }
 
 Json Relations(CityCall& c)
 {
     const int relation = static_cast<int>(c.number("relation"));
+    if (relation != 1 && relation != 2)
+        return BadParameters();
     const QString today = ServerDay(c.now);
     Json block = Json::array();
     for (const Neighbour& n : c.city.neighbours) {
         if (n.relation != relation)
             continue;
         Json icons = Json::array();
-        if (std::any_of(n.crops.begin(), n.crops.end(), [&c](const Crop& crop) { return Ripe(crop, c.now); }))
+        // Something ripe the city's owner has not taken a share of yet.
+        if (std::any_of(n.crops.begin(), n.crops.end(), [&c](const Crop& crop) { return crop.ripe(c.now) && !crop.stolen; }))
             icons.append("icon_steal");
         if (n.tree.state == 0)
             icons.append("icon_water");
@@ -162,7 +187,10 @@ Json Relations(CityCall& c)
 
 Json Shake(CityCall& c)
 {
-    if (Own(c)) {
+    const Whose whose = FarmOf(c);
+    if (whose == Whose::Unknown)
+        return BadParameters();
+    if (whose == Whose::Own) {
         MoneyTree& tree = c.city.tree;
         if (tree.state != 2)
             return Refusal(1, QStringLiteral("摇钱树还没有成熟"));
@@ -190,7 +218,10 @@ Json Water(CityCall& c)
 {
     MoneyTree* tree = nullptr;
     qint64 growth = kOwnTreeGrowthMs;
-    if (Own(c)) {
+    const Whose whose = FarmOf(c);
+    if (whose == Whose::Unknown)
+        return BadParameters();
+    if (whose == Whose::Own) {
         tree = &c.city.tree;
     } else if (Neighbour* n = Other(c)) {
         tree = &n->tree;
@@ -206,6 +237,8 @@ Json Water(CityCall& c)
 
 Json Visit(CityCall& c)
 {
+    if (c.param("relation") != QStringLiteral("1"))
+        return BadParameters();
     Neighbour* n = c.city.neighbour(c.param("haoyouID"), 1);
     const QString today = ServerDay(c.now);
     if (!n)

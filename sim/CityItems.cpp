@@ -15,6 +15,8 @@ constexpr int kMaxCells = 100;
 constexpr int kCellsPerPurchase = 10;
 constexpr qint64 kCellPrice = 20;
 constexpr qint64 kQueueItemMs = 24 * kHourMs;
+constexpr qint64 kCellShop = 5;     // where ten more cells are sold ...
+constexpr qint64 kCellGoods = 7;    // ... and under which goods index
 
 Json ItemJson(const Item& it)
 {
@@ -46,10 +48,11 @@ Json Backpack(CityCall& c)
                                                  {"beibao", pages}})}});
 }
 
+// The item a request names by its id, its cell and its page ("daojuType").
 Item* Article(CityCall& c)
 {
     Item* it = c.city.item(c.param("articleID"));
-    return it && it->cell == c.number("cellID") ? it : nullptr;
+    return it && it->cell == c.number("cellID") && it->category == c.number("daojuType") ? it : nullptr;
 }
 
 // What one unit does; the confirmation text, or nothing when the item cannot be used.
@@ -84,6 +87,10 @@ std::optional<QString> Apply(CityCall& c, const Item& it)
     if (it.name == QStringLiteral("鲁班手札")) {
         c.city.effects[it.name] = c.now + kQueueItemMs;
         return QStringLiteral("建筑队列增加到4个");
+    }
+    if (const std::optional<qint64> recruits = ConscriptionRecruits(it.name)) {
+        c.call.world.armies().army(c.call.world, c.player).recruits += *recruits;
+        return QStringLiteral("获得新兵%1").arg(*recruits);
     }
     if (it.blueprint) {
         c.city.learned.insert(it.name);
@@ -120,6 +127,8 @@ Json BuyCells(CityCall& c)
 {
     if (c.param("operateName") != QStringLiteral("beibao"))
         return Refusal(1, QStringLiteral("未知的操作"));
+    if (c.number("shopType") != kCellShop || c.number("goodsIndex") != kCellGoods)
+        return Refusal(1, QStringLiteral("商品不存在"));
     if (c.city.maxCells >= kMaxCells)
         return Refusal(2, QStringLiteral("背包已经最大"));
     if (c.player.yuanbao < kCellPrice)
@@ -175,6 +184,13 @@ Json Buy(CityCall& c)
     return Done(QStringLiteral("购买成功"));
 }
 
+// Sent after an item was used; the game acknowledges it for a backpack page.
+Json ItemsSettled(CityCall& c)
+{
+    const qint64 page = c.number("daojuType");
+    return page >= 0 && page < kCategories ? Json::object({{"error", 0}}) : BadParameters();
+}
+
 }  // namespace
 
 void AddItemHandlers(Gateway& gateway, const EconomyOf& economyOf)
@@ -183,7 +199,7 @@ void AddItemHandlers(Gateway& gateway, const EconomyOf& economyOf)
     AddCityHandler(gateway, economyOf, "beibao", 3, Use);
     AddCityHandler(gateway, economyOf, "beibao", 5, Discard);
     AddCityHandler(gateway, economyOf, "useArticle", 2, BuyCells);
-    AddCityHandler(gateway, economyOf, "player", 5, [](CityCall&) { return Json::object({{"error", 0}}); });
+    AddCityHandler(gateway, economyOf, "player", 5, ItemsSettled);
     AddCityHandler(gateway, economyOf, "shop", 1, Shop);
     AddCityHandler(gateway, economyOf, "shop", 3, Buy);
 }

@@ -12,6 +12,7 @@ constexpr qint64 kOfferingMs = 8 * kHourMs;
 constexpr qint64 kDefenceMs = 6 * kSecondMs;   // per defence ordered
 constexpr qint64 kDefencePrice = 10;
 constexpr int kDefencesPerWallLevel = 20;
+constexpr int kDefenceKinds = 5;
 
 Json Market(CityCall& c)
 {
@@ -54,6 +55,8 @@ const Article kArticles[] = {{"201", "香火", 100}, {"202", "美酒", 300}, {"2
 
 Json Offerings(CityCall& c)
 {
+    if (c.number("clientType") != 1)
+        return BadParameters();
     Json cells = Json::array();
     for (const Offering& o : c.city.offerings)
         cells.append(o.name.isEmpty() ? Json() : Json::object({{"name", o.name}, {"leftTime", o.until - c.now}}));
@@ -62,6 +65,8 @@ Json Offerings(CityCall& c)
 
 Json OfferingChoices(CityCall& c)
 {
+    if (c.number("clientType") != 0)
+        return BadParameters();
     const qint64 cell = c.number("cellID");
     if (cell < 0 || cell >= qint64(c.city.offerings.size()))
         return Refusal(1, QStringLiteral("供奉位置不存在"));
@@ -99,18 +104,30 @@ int DefencesHeld(const City& city)
     return n;
 }
 
+// "chengfangID": one of the five kinds of defence, 1..5.
+bool DefenceKindGiven(const CityCall& c)
+{
+    const qint64 kind = c.number("chengfangID");
+    return kind >= 1 && kind <= kDefenceKinds;
+}
+
 Json Wall(CityCall& c)
 {
+    if (!DefenceKindGiven(c))
+        return BadParameters();
     Json kinds = Json::array();
-    for (size_t k = 0; k < c.city.defences.size(); ++k)
-        kinds.append(Json::object({{"thisHaveCount", c.city.defences[k]},
-                                   {"makeState", k == 4 && c.city.defenceOrder > 0 ? 1 : 0}}));
+    for (size_t k = 0; k < c.city.defences.size(); ++k) {
+        const bool making = c.city.defenceOrder > 0 && static_cast<int>(k) + 1 == c.city.defenceOrderKind;
+        kinds.append(Json::object({{"thisHaveCount", c.city.defences[k]}, {"makeState", making ? 1 : 0}}));
+    }
     return Json::object({{"error", 0},
                          {"block", Json::object({{"chengfang", kinds}, {"maxCount", c.city.wallLevel() * kDefencesPerWallLevel}})}});
 }
 
 Json OrderDefences(CityCall& c)
 {
+    if (!DefenceKindGiven(c))
+        return BadParameters();
     const qint64 n = c.number("num");
     if (c.city.defenceOrder > 0)
         return Refusal(1, QStringLiteral("城防正在制造中"));
@@ -120,6 +137,7 @@ Json OrderDefences(CityCall& c)
         return Refusal(3, QStringLiteral("铜币不足"));
     c.player.money -= n * kDefencePrice;
     c.city.defenceOrder = static_cast<int>(n);
+    c.city.defenceOrderKind = static_cast<int>(c.number("chengfangID"));
     c.city.defenceReadyAt = c.now + n * kDefenceMs;
     return Done(QStringLiteral("开始制造城防%1个").arg(n));
 }

@@ -2,6 +2,8 @@
 // backpack and goods, so a restarted world goes on where it stopped.
 #include "sim/City.h"
 
+#include "sim/StateReader.h"
+
 #include <QJsonArray>
 
 #include <stdexcept>
@@ -10,78 +12,16 @@ namespace sim {
 
 namespace {
 
-// Reads members of one object, failing with its name when a member has the wrong kind.
-struct Reader {
-    const QJsonObject& o;
-    const char* what;
-
-    QJsonValue member(const char* key) const { return o.value(QLatin1String(key)); }
-    void fail(const char* key, const char* kind) const
-    {
-        throw std::runtime_error(std::string(what) + ": \"" + key + "\" is not " + kind);
-    }
-    qint64 number(const char* key) const
-    {
-        const QJsonValue v = member(key);
-        if (v.isUndefined())
-            return 0;
-        if (!v.isDouble())
-            fail(key, "a number");
-        return static_cast<qint64>(v.toDouble());
-    }
-    QString text(const char* key) const
-    {
-        const QJsonValue v = member(key);
-        if (!v.isUndefined() && !v.isString())
-            fail(key, "a text");
-        return v.toString();
-    }
-    QJsonArray list(const char* key) const
-    {
-        const QJsonValue v = member(key);
-        if (!v.isUndefined() && !v.isArray())
-            fail(key, "a list");
-        return v.toArray();
-    }
-    QJsonObject object(const char* key) const
-    {
-        const QJsonValue v = member(key);
-        if (!v.isUndefined() && !v.isObject())
-            fail(key, "an object");
-        return v.toObject();
-    }
-};
-
-template <class T, class F>
-QJsonArray Each(const std::vector<T>& items, F toJson)
-{
-    QJsonArray out;
-    for (const T& item : items)
-        out.append(toJson(item));
-    return out;
-}
-
-template <class F>
-void ForEach(const QJsonArray& list, const char* what, F read)
-{
-    for (const QJsonValue& v : list) {
-        if (!v.isObject())
-            throw std::runtime_error(std::string(what) + ": an entry is not an object");
-        const QJsonObject o = v.toObject();
-        read(Reader{o, what});
-    }
-}
-
 QJsonObject CropJson(const Crop& c)
 {
-    return {{"tile", c.tile}, {"cropId", c.cropId}, {"plantedAt", double(c.plantedAt)}};
+    return {{"tile", c.tile}, {"cropId", c.cropId}, {"plantedAt", double(c.plantedAt)}, {"stolen", c.stolen}};
 }
 
 std::vector<Crop> ReadCrops(const QJsonArray& list)
 {
     std::vector<Crop> crops;
-    ForEach(list, "crop", [&](const Reader& r) {
-        crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt")});
+    ReadEach(list, "crop", [&](const StateReader& r) {
+        crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt"), r.member("stolen").toBool()});
     });
     return crops;
 }
@@ -93,7 +33,7 @@ QJsonObject TreeJson(const MoneyTree& t)
 
 MoneyTree ReadTree(const QJsonObject& o)
 {
-    const Reader r{o, "tree"};
+    const StateReader r{o, "tree"};
     return {int(r.number("state")), r.number("since"), r.number("readyAt"), r.member("shakenByOwner").toBool()};
 }
 
@@ -118,7 +58,7 @@ QJsonObject CityJson(const City& c)
         defences.append(d);
     return {
         {"seed", QString::number(c.seed)},
-        {"buildings", Each(c.buildings, [](const Building& b) {
+        {"buildings", WriteEach(c.buildings, [](const Building& b) {
              return QJsonObject{{"kind", b.kind}, {"tile", b.tile}, {"level", b.level}, {"busyUntil", double(b.busyUntil)}};
          })},
         {"vipLevel", c.vipLevel},
@@ -127,16 +67,16 @@ QJsonObject CityJson(const City& c)
         {"awardDay", c.awardDay},
         {"nextAwardAt", double(c.nextAwardAt)},
         {"farmLevel", c.farmLevel},
-        {"crops", Each(c.crops, CropJson)},
+        {"crops", WriteEach(c.crops, CropJson)},
         {"tree", TreeJson(c.tree)},
-        {"neighbours", Each(c.neighbours, [](const Neighbour& n) {
+        {"neighbours", WriteEach(c.neighbours, [](const Neighbour& n) {
              return QJsonObject{{"fid", n.fid}, {"name", n.name}, {"relation", n.relation},
-                                {"crops", Each(n.crops, CropJson)}, {"tree", TreeJson(n.tree)}, {"visitedDay", n.visitedDay}};
+                                {"crops", WriteEach(n.crops, CropJson)}, {"tree", TreeJson(n.tree)}, {"visitedDay", n.visitedDay}};
          })},
         {"visitDay", c.visitDay},
         {"visitsToday", c.visitsToday},
         {"visitTiersClaimed", tiers},
-        {"items", Each(c.items, [](const Item& i) {
+        {"items", WriteEach(c.items, [](const Item& i) {
              return QJsonObject{{"aid", i.aid}, {"name", i.name}, {"category", i.category}, {"num", i.num}, {"cell", i.cell},
                                 {"canUse", i.canUse}, {"blueprint", i.blueprint}, {"style", i.style}};
          })},
@@ -145,25 +85,26 @@ QJsonObject CityJson(const City& c)
         {"nextItemId", c.nextItemId},
         {"learned", TextList(c.learned)},
         {"messages", TextList(c.messages)},
-        {"market", Each(c.market, [](const MarketGood& g) {
+        {"market", WriteEach(c.market, [](const MarketGood& g) {
              return QJsonObject{{"name", g.name}, {"desc", g.desc}, {"price", double(g.price)}, {"sold", g.sold}};
          })},
         {"marketPeriod", double(c.marketPeriod)},
-        {"offerings", Each(c.offerings, [](const Offering& o) {
+        {"offerings", WriteEach(c.offerings, [](const Offering& o) {
              return QJsonObject{{"name", o.name}, {"until", double(o.until)}};
          })},
         {"defences", defences},
         {"defenceOrder", c.defenceOrder},
+        {"defenceOrderKind", c.defenceOrderKind},
         {"defenceReadyAt", double(c.defenceReadyAt)},
     };
 }
 
 City ReadCity(const QJsonObject& o)
 {
-    const Reader r{o, "city"};
+    const StateReader r{o, "city"};
     City c;
     c.seed = r.text("seed").toULongLong();
-    ForEach(r.list("buildings"), "building", [&](const Reader& b) {
+    ReadEach(r.list("buildings"), "building", [&](const StateReader& b) {
         c.buildings.push_back({int(b.number("kind")), int(b.number("tile")), int(b.number("level")), b.number("busyUntil")});
     });
     c.vipLevel = int(r.number("vipLevel"));
@@ -176,7 +117,7 @@ City ReadCity(const QJsonObject& o)
     c.farmLevel = int(r.number("farmLevel"));
     c.crops = ReadCrops(r.list("crops"));
     c.tree = ReadTree(r.object("tree"));
-    ForEach(r.list("neighbours"), "neighbour", [&](const Reader& n) {
+    ReadEach(r.list("neighbours"), "neighbour", [&](const StateReader& n) {
         c.neighbours.push_back({n.text("fid"), n.text("name"), int(n.number("relation")), ReadCrops(n.list("crops")),
                                 ReadTree(n.object("tree")), n.text("visitedDay")});
     });
@@ -184,7 +125,7 @@ City ReadCity(const QJsonObject& o)
     c.visitsToday = int(r.number("visitsToday"));
     for (const QJsonValue& t : r.list("visitTiersClaimed"))
         c.visitTiersClaimed.insert(t.toInt());
-    ForEach(r.list("items"), "item", [&](const Reader& i) {
+    ReadEach(r.list("items"), "item", [&](const StateReader& i) {
         c.items.push_back({i.text("aid"), i.text("name"), int(i.number("category")), int(i.number("num")), int(i.number("cell")),
                            i.member("canUse").toBool(), i.member("blueprint").toBool(), i.text("style")});
     });
@@ -195,15 +136,17 @@ City ReadCity(const QJsonObject& o)
         c.learned.insert(t.toString());
     for (const QJsonValue& t : r.list("messages"))
         c.messages.push_back(t.toString());
-    ForEach(r.list("market"), "market good", [&](const Reader& g) {
+    ReadEach(r.list("market"), "market good", [&](const StateReader& g) {
         c.market.push_back({g.text("name"), g.text("desc"), g.number("price"), g.member("sold").toBool()});
     });
     c.marketPeriod = r.number("marketPeriod");
-    ForEach(r.list("offerings"), "offering", [&](const Reader& f) { c.offerings.push_back({f.text("name"), f.number("until")}); });
+    ReadEach(r.list("offerings"), "offering", [&](const StateReader& f) { c.offerings.push_back({f.text("name"), f.number("until")}); });
     for (const QJsonValue& d : r.list("defences"))
         c.defences.push_back(d.toInt());
     c.defences.resize(5);
     c.defenceOrder = int(r.number("defenceOrder"));
+    if (r.member("defenceOrderKind").isDouble())
+        c.defenceOrderKind = int(r.number("defenceOrderKind"));
     c.defenceReadyAt = r.number("defenceReadyAt");
     return c;
 }
@@ -212,21 +155,14 @@ City ReadCity(const QJsonObject& o)
 
 QJsonObject Economy::toJson() const
 {
-    QJsonObject cities;
-    for (const auto& [key, city] : cities_)
-        cities.insert(key, CityJson(city));
-    return {{"cities", cities}};
+    return {{"cities", WriteEachMember(cities_, CityJson)}};
 }
 
 Economy Economy::fromJson(const QJsonObject& json)
 {
     Economy economy;
-    const QJsonObject cities = Reader{json, "economy"}.object("cities");
-    for (auto it = cities.begin(); it != cities.end(); ++it) {
-        if (!it.value().isObject())
-            throw std::runtime_error("economy: city \"" + it.key().toStdString() + "\" is not an object");
-        economy.cities_.emplace(it.key(), ReadCity(it.value().toObject()));
-    }
+    ReadEachMember(StateReader{json, "economy"}.object("cities"), "city",
+                   [&](const QString& key, const QJsonObject& city) { economy.cities_.emplace(key, ReadCity(city)); });
     return economy;
 }
 

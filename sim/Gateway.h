@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace sim {
@@ -32,6 +33,10 @@ public:
     enum class Needs { Player, Nothing };
 
     void add(const QString& serverType, int eventId, Needs needs, GatewayHandler handler);
+    // A request kind several features share, told apart by its "operateName" (such as the
+    // item uses of "useArticle" event 2): this operation goes here, the others to add()'s.
+    void addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
+                      GatewayHandler handler);
     Reply handle(World& world, const Request& req, const GameServer& server, const QString& baseUrl) const;
 
     // "serverType=build&eventID=1", or "serverType=createRole" for a request without eventID.
@@ -43,6 +48,7 @@ private:
         GatewayHandler handler;
     };
     std::map<std::pair<QString, int>, Entry> handlers_;
+    std::map<std::tuple<QString, int, QString>, Entry> operations_;
 };
 
 }  // namespace sim

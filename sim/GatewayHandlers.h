@@ -2,12 +2,14 @@
 // Every feature's gateway requests, one adder per file; Site calls them all.
 #include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
+#include "sim/SocialHandlers.h"
 
 namespace sim {
 
 void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // quiz state
+void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -19,9 +21,11 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddEntryHandlers(gateway);
     AddPlayerHandlers(gateway);
     AddQuizHandlers(gateway);
+    AddArmyHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
-    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
+    AddSocialHandlers(gateway, economyOf);
+    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep, ChatChannel);
 }
 
 }  // namespace sim

@@ -242,7 +242,10 @@ QJsonObject World::toJson() const
                        {"servers", servers},
                        {"accounts", accounts},
                        {"players", players},
-                       {"economy", economy_.toJson()}};
+                       {"economy", economy_.toJson()},
+                       {"society", society_.toJson()},
+                       {"academies", academies_.toJson()},
+                       {"armies", armies_.toJson()}};
 }
 
 namespace {
@@ -341,6 +344,12 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("society")))
+        world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
+    if (json.contains(QStringLiteral("academies")))
+        world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
+    if (json.contains(QStringLiteral("armies")))
+        world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     return world;
 }
 

@@ -6,7 +6,10 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Academy.h"
+#include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Society.h"
 
 #include <QString>
 
@@ -103,6 +106,11 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Gifts, daily rewards and mail of every player; every player's academy.
+    Society& society() { return society_; }
+    Academies& academies() { return academies_; }
+    // The players' generals, soldiers and treasures, saved with the world.
+    Armies& armies() { return armies_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -119,6 +127,9 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Society society_;
+    Academies academies_;
+    Armies armies_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

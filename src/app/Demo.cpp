@@ -3,6 +3,7 @@
 #include "app/Cli.h"
 #include "app/Gui.h"
 #include "app/Play.h"
+#include "military/QueueRules.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
 #include "shell/Clock.h"
@@ -47,6 +48,25 @@ QString BuiltTaskList()
     return list;
 }
 
+// A bandit queue for the first role's first two generals (every simulated army starts with
+// 关平 101 and 廖化 102), three runs a day from now on.
+QString DemoQueueDefinition()
+{
+    QStringList d(QueueField::Count, QStringLiteral("0"));
+    d[QueueField::GeneralNames] = QStringLiteral("关平%2C廖化");
+    d[QueueField::TargetNames] = QString();
+    d[QueueField::OfficerIds] = QStringLiteral("101%2C102");
+    d[QueueField::Mode] = QString::number(Bandits);
+    d[QueueField::TargetIds] = QString();
+    d[QueueField::StrengthLimit] = QStringLiteral("80");
+    d[QueueField::StartNow] = QStringLiteral("True");
+    d[QueueField::StartTime] = QStringLiteral("00:00:00");
+    d[QueueField::RunsPerDay] = QStringLiteral("3");
+    d[QueueField::TowerFloor] = QStringLiteral("1");
+    d[QueueField::TroopText] = DefaultTroopText;
+    return d.join(u',');
+}
+
 QString DemoFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor-demo");
@@ -66,6 +86,8 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
 
     const QString tasks = BuiltTaskList();
+    sim::Server& simServer = server;
+    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
@@ -79,11 +101,18 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         ResetRoleSettings(r);
         r.TaskList = tasks;
         r.FarmCord = QStringLiteral("1:30%:35%:35%");   // harvest and plant half-hour crops
+        r.ZengSong = simServer.withWorld([&user](sim::World& w) { return sim::DemoGiftSetting(w, user); });
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     };
     for (const DemoRole& d : DemoRoles)
         add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
             QString::fromUtf8(d.server), QString());
+    // The first role keeps its generals loyal (廖化 starts at 55) and has an expedition queue.
+    RoleRecord& first = p.role(1);
+    first.AutoLoyalty = 80;
+    first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
+    first.ChuZhengCount = 1;
+    SaveRoleSettings(p, 1, SaveRewrite);
     const QString storedLink = server.withWorld([&base](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
         return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")

@@ -1,4 +1,5 @@
 #include "economy/Backpack.h"
+#include "economy/Judged.h"
 
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"
@@ -134,11 +135,13 @@ void RefreshBackpack(Program& p, quint8 role)
     r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
     const int gameMaximum = static_cast<int>(JsNumber(js.GetJs(QStringLiteral("block.maxCount"))));
     if (r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
-        SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
-        WriteLog(p, role, QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase));
-        js.SetJs(SendGameRequest(p, BackpackQuery));
-        r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
-        r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+        const QString answer = SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
+        const QString grown = QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase);
+        if (JudgeWithOwnLine(p, role, answer, QStringLiteral("自动扩充背包"), grown)) {
+            js.SetJs(SendGameRequest(p, BackpackQuery));
+            r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
+            r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+        }
     }
     FillTable(p, role, js);
 }
@@ -165,12 +168,14 @@ bool DiscardItem(Program& p, quint8 role, const QString& name, const QString& id
     return CheckGameResult(p, role, answer, unused, name, true);
 }
 
-bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
+namespace {
+
+enum class OnRefusal { Stop, TryNext };
+
+bool UseFirstOf(Program& p, quint8 role, const QString& list, OnRefusal onRefusal)
 {
     RefreshBackpack(p, role);
     const RoleRecord& r = p.role(role);
-    // An item the game refuses does not end the search: a construction-queue fragment that
-    // cannot be used yet must not hide the whole item (which would be bought again and again).
     for (const QString& wanted : list.split(u',')) {
         if (wanted.isEmpty())
             continue;
@@ -180,11 +185,23 @@ bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
                 continue;
             const bool ok = UseItem(p, role, item.name, item.id, item.cell, item.category - 1);
             SendGameRequest(p, QStringLiteral("serverType=player&eventID=5&daojuType=2"));
-            RefreshBackpack(p, role);
-            if (ok)
-                return true;
+            RefreshBackpack(p, role);   // the table is read afresh: the next name scans it anew
+            if (ok || onRefusal == OnRefusal::Stop)
+                return ok;
             break;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool UseFirstItemOf(Program& p, quint8 role, const QString& list)
+{
+    return UseFirstOf(p, role, list, OnRefusal::Stop);
+}
+
+bool UseFirstAcceptedItemOf(Program& p, quint8 role, const QString& list)
+{
+    return UseFirstOf(p, role, list, OnRefusal::TryNext);
 }

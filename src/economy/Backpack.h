@@ -23,6 +23,10 @@ bool DiscardItem(Program& p, quint8 role, const QString& name, const QString& id
 void AutoUseItems(Program& p, quint8 role);
 // Throws away what `AutoDiuList` names, except equipment of good quality.
 void AutoDiscardItems(Program& p, quint8 role);
-// Uses one unit of the first item of the comma list that the backpack holds and the game
-// accepts.
+// Uses one unit of the first item of the comma list that the backpack holds; true when the
+// game accepted it. A refusal ends the search: the items further down may be worth more.
 bool UseFirstItemOf(Program& p, quint8 role, const QString& list);
+// The same, but a refused item makes it try the next name of the list: construction-queue
+// fragments the game will not take yet must not hide the whole item (which would otherwise
+// be bought again and again).
+bool UseFirstAcceptedItemOf(Program& p, quint8 role, const QString& list);

@@ -2,6 +2,7 @@
 
 #include "economy/Backpack.h"
 #include "economy/BuildingRules.h"
+#include "economy/Judged.h"
 #include "economy/Shop.h"
 
 #include "net/ActivityLog.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,49 @@ double Seconds(double n) { return n * OneSecond; }
 
 // The names of the `Luban` list, without its leading purchase flag.
 QString QueueItemNames(const RoleRecord& r) { return r.Luban.mid(1); }
+
+// The city list answer as the program uses it.
+struct ListedBuilding {
+    quint8 kind = 0, tile = 0, state = 0, level = 0;
+    double leftMs = 0;
+};
+struct CityList {
+    qint32 prosperity = 0, money = 0, ore = 0, food = 0, wood = 0, yuanbao = 0;
+    qint16 vipLevel = 0;
+    int receiveId = NoAwardId;
+    std::vector<ListedBuilding> buildings;   // up to the smithy, at most BuildingSlotCount
+    bool endsWithSmithy = false;
+};
+
+// The list is sorted by kind and normally ends with the smithy; a city without one ends where
+// the list ends.
+CityList ReadCityList(Js& js, const QString& answer)
+{
+    js.SetJs(answer);
+    auto number = [&js](const QString& path) { return JsNumber(js.GetJs(path)); };
+    CityList city;
+    city.prosperity = static_cast<qint32>(number(QStringLiteral("nowPalmy")));
+    city.money = static_cast<qint32>(number(QStringLiteral("money")));
+    city.ore = static_cast<qint32>(number(QStringLiteral("ore")));
+    city.food = static_cast<qint32>(number(QStringLiteral("food")));
+    city.wood = static_cast<qint32>(number(QStringLiteral("wood")));
+    city.yuanbao = static_cast<qint32>(number(QStringLiteral("yuanbao")));
+    city.vipLevel = static_cast<qint16>(number(QStringLiteral("vipLevel")));
+    city.receiveId = static_cast<quint8>(number(QStringLiteral("receiveId")));
+    const int listed = std::min(js.GetJsLength(QStringLiteral("block")), BuildingSlotCount);
+    for (int i = 0; i < listed && !city.endsWithSmithy; ++i) {
+        const QString e = QStringLiteral("block[%1]").arg(i);
+        ListedBuilding b;
+        b.kind = static_cast<quint8>(number(e + QStringLiteral(".buildID")));
+        b.tile = static_cast<quint8>(number(e + QStringLiteral(".tileID")));
+        b.state = static_cast<quint8>(number(e + QStringLiteral(".buildState")));
+        b.level = static_cast<quint8>(number(e + QStringLiteral(".buildLv")));
+        b.leftMs = number(e + QStringLiteral(".leftTime"));
+        city.buildings.push_back(b);
+        city.endsWithSmithy = b.kind == SmithyKind;
+    }
+    return city;
+}
 
 // One busy slot of the list: decides when to look at it again, and speeds it up when the
 // settings and the items owned allow. Returns true after a successful speed-up.
@@ -57,9 +102,8 @@ bool TendBusySlot(Program& p, quint8 role, int i, double leftMs, int maxItems)
         } else if (SpeedUpWanted(mode, remaining)) {
             const QString answer = SendGameRequest(
                 p, QStringLiteral("serverType=build&eventID=9&tileID=%1&buildingID=%2&jiasuID=0").arg(slot.tile).arg(slot.kind));
-            double unused = 0;
             const QString label = QStringLiteral("使用%1个南海玄晶加速建筑[%2]").arg(needed).arg(BuildingKindName(slot.kind));
-            if (CheckGameResult(p, role, answer, unused, label, true)) {
+            if (JudgeWithOwnLine(p, role, answer, label, label + QStringLiteral("成功"))) {
                 slot.doneAt = now + Seconds(2);
                 slot.state = 0;
                 --r.ConstructionCount;
@@ -100,55 +144,49 @@ void RefreshBuildEffects(Program& p, quint8 role)
 void RefreshBuildings(Program& p, quint8 role)
 {
     RoleRecord& r = p.role(role);
-    Js& js = p.JsSlots[0];
-    js.SetJs(SendGameRequest(p, QStringLiteral("serverType=build&eventID=1")));
-    auto number = [&js](const QString& path) { return JsNumber(js.GetJs(path)); };
-    r.prosperity = static_cast<qint32>(number(QStringLiteral("nowPalmy")));
-    r.money = static_cast<qint32>(number(QStringLiteral("money")));
-    r.ore = static_cast<qint32>(number(QStringLiteral("ore")));
-    r.food = static_cast<qint32>(number(QStringLiteral("food")));
-    r.wood = static_cast<qint32>(number(QStringLiteral("wood")));
-    r.yuanbao = static_cast<qint32>(number(QStringLiteral("yuanbao")));
-    r.vipLevel = static_cast<qint16>(number(QStringLiteral("vipLevel")));
-    const int receiveId = static_cast<quint8>(number(QStringLiteral("receiveId")));
+    // Read whole before anything else runs: CanBuildNow may read the backpack into the same
+    // reader.
+    const CityList city = ReadCityList(p.JsSlots[0], SendGameRequest(p, QStringLiteral("serverType=build&eventID=1")));
+    r.prosperity = city.prosperity;
+    r.money = city.money;
+    r.ore = city.ore;
+    r.food = city.food;
+    r.wood = city.wood;
+    r.yuanbao = city.yuanbao;
+    r.vipLevel = city.vipLevel;
     const int maxItems = MaxItemsPerSpeedUp(r);
 
     r.ConstructionCount = 0;
     if (CanBuildNow(p, role))
         r.BuildDue = 0;
 
-    // The list is sorted by kind and normally ends with the smithy; a city without one ends
-    // where the list ends, and the slots after it hold nothing.
-    const int listed = std::min(js.GetJsLength(QStringLiteral("block")), BuildingSlotCount);
     bool spedUp = false;
-    int i = 0;
-    for (; i < listed; ++i) {
-        const QString e = QStringLiteral("block[%1]").arg(i);
-        BuildingSlot& slot = r.buildings[static_cast<size_t>(i)];
-        slot.kind = static_cast<quint8>(number(e + QStringLiteral(".buildID")));
-        slot.tile = static_cast<quint8>(number(e + QStringLiteral(".tileID")));
-        slot.state = static_cast<quint8>(number(e + QStringLiteral(".buildState")));
-        slot.level = static_cast<quint8>(number(e + QStringLiteral(".buildLv")));
-        const double leftMs = number(e + QStringLiteral(".leftTime"));
-        if (leftMs != 0)
-            spedUp = TendBusySlot(p, role, i, leftMs, maxItems) || spedUp;
+    for (size_t i = 0; i < city.buildings.size(); ++i) {
+        const ListedBuilding& listed = city.buildings[i];
+        BuildingSlot& slot = r.buildings[i];
+        slot.kind = listed.kind;
+        slot.tile = listed.tile;
+        slot.state = listed.state;
+        slot.level = listed.level;
+        if (listed.leftMs != 0)
+            spedUp = TendBusySlot(p, role, static_cast<int>(i), listed.leftMs, maxItems) || spedUp;
         if (slot.kind == StorehouseKind)
             r.KindFiveAnchor = static_cast<quint8>(i - 1);
         if (slot.kind == TavernKind)
             r.tavernLevel = slot.level;
-        if (slot.kind == SmithyKind)
-            break;
     }
-    if (i == listed) {
-        for (; i < BuildingSlotCount; ++i)
-            r.buildings[static_cast<size_t>(i)] = BuildingSlot{};
+    // A list that ended before a smithy leaves nothing behind it; after a smithy the game
+    // lists nothing the program uses, and those slots keep what they held.
+    if (!city.endsWithSmithy) {
+        for (size_t i = city.buildings.size(); i < r.buildings.size(); ++i)
+            r.buildings[i] = BuildingSlot{};
     }
     if (spedUp)
         WaitMs(p, 1000);
     if (CanBuildNow(p, role))
         r.BuildDue = 0;
-    if (receiveId != NoAwardId)
-        ClaimOnlineAward(p, role, receiveId);
+    if (city.receiveId != NoAwardId)
+        ClaimOnlineAward(p, role, city.receiveId);
 
     Js& office = p.JsSlots[0];
     office.SetJs(SendGameRequest(
@@ -164,10 +202,10 @@ bool CanBuildNow(Program& p, quint8 role)
     if (!extended) {
         bool used = false;
         if (r.LubanItemFlag != 0)
-            used = UseFirstItemOf(p, role, QueueItemNames(r));
+            used = UseFirstAcceptedItemOf(p, role, QueueItemNames(r));
         if (!used && r.Luban.startsWith(u'1') && r.prestige >= QueueItemPrestige) {
             BuyShopItem(p, role, ConstructionShop, QueueItem, 1, 1);
-            used = UseFirstItemOf(p, role, QueueItemNames(r));
+            used = UseFirstAcceptedItemOf(p, role, QueueItemNames(r));
         }
         if (used) {
             r.BuildEffects += u',' + QueueItem;

@@ -54,11 +54,17 @@ void Earliest(const std::vector<double>& times, double& at, qint16& index)
     index = static_cast<qint16>(it == times.end() ? 0 : it - times.begin());
 }
 
+// When the next crop of the farm ripens. Crops ripe already are left out: what could be taken
+// of them was taken just now, and one the game no longer lets this player take (robbed
+// already) would bring the task back every two seconds until its owner harvests it.
 double SoonestCropSeconds(Js& farm)
 {
     double soonest = std::numeric_limits<double>::max();
-    for (int k = 0, n = farm.GetJsLength(QStringLiteral("block")); k < n; ++k)
-        soonest = std::min(soonest, JsNumber(farm.GetJs(QStringLiteral("block[%1].time").arg(k))) / 1000);
+    for (int k = 0, n = farm.GetJsLength(QStringLiteral("block")); k < n; ++k) {
+        const double left = JsNumber(farm.GetJs(QStringLiteral("block[%1].time").arg(k)));
+        if (left > 0)
+            soonest = std::min(soonest, left / 1000);
+    }
     return soonest;
 }
 

@@ -19,7 +19,7 @@ QString OfficialLogin(Program& p, const QString& user, const QString& password, 
 
 // The logins of the 9game, UC, QQ, weibo, 91 and gfan portals join this table as they are built.
 const std::vector<Channel> ChannelTable = {
-    {QStringLiteral("官网三国时代"), OfficialLogin, true},
+    {QStringLiteral("官网三国时代"), OfficialLogin, true, OfficialLoginPage},
     {QStringLiteral("9游三国时代-UC"), {}, true},
     {QStringLiteral("9游三国时代-九游"), {}, true},
     {QStringLiteral("9游新佣兵三国-UC"), {}, true},

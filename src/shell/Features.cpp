@@ -2,6 +2,8 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "economy/Research.h"
+#include "social/SocialTasks.h"
 #include "shell/TaskTable.h"
 
 #include <algorithm>
@@ -9,6 +11,9 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
+    for (auto more : {ResearchTaskRows, SocialTaskRows})
+        for (const TaskRow& row : more())
+            rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }

@@ -21,6 +21,8 @@ public:
     virtual void refreshTaskView() {}
     virtual bool isRoleTicked(int role) const { (void)role; return true; }
     virtual void setRoleTicked(int role, bool ticked) { (void)role; (void)ticked; }
+    // Stops unattended play (the scheduler does so when no role is ticked any more); nothing
+    // when play is stopped already.
     virtual void pressStart() {}
     virtual void setFramesEnabled(bool enabled) { (void)enabled; }
     virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }

@@ -1,5 +1,7 @@
 #include "shell/StatusReports.h"
 
+#include "military/QueueRules.h"
+#include "military/RosterRules.h"
 #include "shell/Dates.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
@@ -55,9 +57,7 @@ QString QueueLine(const QueueEntry& entry)
 {
     const QStringList d = entry.definition.split(QLatin1Char(','));
     const auto field = [&d](int i) { return i < d.size() ? d.at(i) : QString(); };
-    const QString modes = QStringLiteral("声望土匪,普通土匪,土匪据点,偷袭任务,镖行天下,（待定）,过关斩将,修罗塔  ,"
-                                         "洛神古墓,支援盟友,摧毁仇人,掠夺玩家,大号刷贡,小号刷贡");
-    QString line = Element(modes, field(3).toLongLong() - 1) + QStringLiteral("  ");
+    QString line = QueueModeName(field(3).toInt()) + QStringLiteral("  ");
     line += PadText(QString(field(0)).replace(QStringLiteral("%2C"), QStringLiteral(";")), 40);
     line += QStringLiteral("[完成：") + RightAligned(entry.runsToday, 2) + QStringLiteral(" / ")
             + PadText(field(10), 2, true) + QStringLiteral("次]");
@@ -70,8 +70,7 @@ QString QueueLine(const QueueEntry& entry)
 
 QString GeneralLine(const GeneralRecord& g)
 {
-    const QString qualities = QStringLiteral(",普通   ,优秀   ,精良   ,史诗   ,,传说1星,传说2星,传说3星,传说4星,传说5星");
-    QString line = PadText(g.name, 8) + QLatin1Char('(') + Element(qualities, g.qualityRank) + QStringLiteral("，")
+    QString line = PadText(g.name, 8) + QLatin1Char('(') + QualityLabel(g.qualityRank) + QStringLiteral("，")
                    + RightAligned(g.level, 3) + QStringLiteral("级，忠诚：") + RightAligned(g.loyalty, 3)
                    + QStringLiteral("，战力：") + RightAligned(g.fightValue, 8) + QStringLiteral("，") + g.status
                    + QStringLiteral("，") + g.state + QStringLiteral("，") + g.arm + QStringLiteral("，配兵：")

@@ -66,6 +66,14 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
             EXPECT_EQ(w.role.yuanbao, c.yuanbao - 20);
         }
     }
+
+    GameWorld w;   // the game refuses the purchase: no expansion is claimed
+    w.city([](sim::City& city, sim::Player&) { city.maxCells = 11; });
+    w.script("serverType=useArticle", Refused("元宝不足"));
+    RefreshBackpack(w.p, w.R);
+    EXPECT_EQ(w.log().filter("自动扩充背包"), QStringList{"自动扩充背包：元宝不足"});
+    EXPECT_EQ(w.role.cellsMax, 11);
+    EXPECT_EQ(w.bodiesWith("beibao&eventID=1").size(), 2);   // before and after the blueprint
 }
 
 TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)
@@ -165,6 +173,26 @@ TEST(Backpack, UsesTheFirstItemOfAListThatIsAtHand)
     w.clearRecords();
     EXPECT_FALSE(UseFirstItemOf(w.p, w.R, QStringLiteral("大回生丹,,")));
     EXPECT_EQ(w.bodies(), QStringList{"serverType=beibao&eventID=1"});
+}
+
+// The first item found decides: a refusal does not spend a more valuable item further down
+// the list. Only the construction queue goes on to the next name.
+TEST(Backpack, TheFirstItemFoundIsTheOnlyOneTriedUnlessTheQueueAsks)
+{
+    for (const bool queue : {false, true}) {
+        SCOPED_TRACE(queue);
+        GameWorld w;
+        RefreshBackpack(w.p, w.R);   // learns the blueprint first
+        w.clearRecords();
+        w.script("eventID=3&articleID=3&", Refused("物品已过期"));   // 小回生丹
+        const QString list = QStringLiteral("小回生丹,回生丹");
+        EXPECT_EQ(queue ? UseFirstAcceptedItemOf(w.p, w.R, list) : UseFirstItemOf(w.p, w.R, list), queue);
+        const QStringList uses = w.bodiesWith("beibao&eventID=3&");
+        EXPECT_EQ(uses.size(), queue ? 2 : 1);
+        EXPECT_TRUE(uses.first().contains("articleID=3&"));
+        EXPECT_EQ(w.log().first(), "小回生丹：物品已过期");
+        EXPECT_EQ(w.city([](sim::City& c, sim::Player&) { return c.countOf("回生丹"); }), queue ? 1 : 2);
+    }
 }
 
 TEST(Backpack, SummaryNotesAConstructionQueueItem)

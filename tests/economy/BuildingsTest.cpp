@@ -49,7 +49,7 @@ TEST(Buildings, SpeedsUpOnlyWhenTheSettingsAndTheItemsAllow)
     } cases[] = {
         {"1111111112", 700, 1, {}, 102, nullptr},       // one item cannot finish it: look when it could
         {"1111111111", 1800, 5, {}, 2, nullptr},        // a whole number of items: wait until it is not
-        {"1111111111", 1790, 5, Ok(R"("message":"加速成功")"), 2, "使用3个南海玄晶加速建筑[民居]：加速成功"},
+        {"1111111111", 1790, 5, Ok(R"("message":"加速完成")"), 2, "使用3个南海玄晶加速建筑[民居]成功"},
         {"1111111110", 700, 5, {}, 702, nullptr},       // no speed-ups at all
         {"1111111112,0", 700, 5, {}, 702, nullptr},     // no items allowed
         {"1111111112", 700, 5, Refused("南海玄晶不足"), 602, "使用2个南海玄晶加速建筑[民居]：南海玄晶不足"},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 TEST(EconomyTasks, RowsNameTheirTaskTheirStepAndTheirDueField)
@@ -65,6 +67,44 @@ TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
     w.city([](sim::City&, sim::Player& p) { p.execution = 0; });
     EXPECT_TRUE(w.p.UseItemForExecution(w.p, w.R, QStringLiteral("回生丹")));
     EXPECT_EQ(w.city([](sim::City&, sim::Player& p) { return p.execution; }), 50);
+}
+
+// With prestige enough to buy a construction-queue item, reading the city calls out to the
+// shop and the backpack in the middle, at login and at every construction run while no
+// extension is active: the buildings must still be the city's.
+TEST(EconomyTasks, ReadingTheCityKeepsItWhileAQueueItemIsBoughtAndUsed)
+{
+    for (const qint64 yuanbao : {50, 0}) {   // the item bought and used; the purchase refused
+        SCOPED_TRACE(yuanbao);
+        GameWorld w;
+        InstallEconomy(w.p);
+        w.role.prestige = 110;
+        const auto taken = w.city([yuanbao](sim::City& c, sim::Player& p) {
+            p.yuanbao = yuanbao;
+            std::map<int, std::pair<int, int>> lots;   // tile -> kind, level
+            for (const sim::Building& b : c.buildings)
+                lots[b.tile] = {b.kind, b.level};
+            return lots;
+        });
+        for (const auto& refresh : w.p.PostLoginRefreshes)
+            refresh(w.p, w.R);
+
+        EXPECT_EQ(w.role.BuildEffects, yuanbao ? QStringLiteral(",鲁班手札") : QString());
+        EXPECT_EQ(w.bodiesWith("build&eventID=6"), QStringList{"serverType=build&eventID=6&type=8&tileID=50&buildingID=1"});
+        for (size_t i = 0; i < taken.size(); ++i) {
+            const BuildingSlot& slot = w.role.buildings[i];
+            ASSERT_TRUE(taken.count(slot.tile)) << i;
+            EXPECT_EQ(std::pair(int(slot.kind), int(slot.level)), taken.at(slot.tile)) << i;
+        }
+
+        w.clearRecords();
+        RunConstructionTask(w.p, w.R);
+        const QStringList built = w.bodiesWith("build&eventID=7");
+        EXPECT_FALSE(built.isEmpty());
+        for (const QString& body : built)
+            EXPECT_FALSE(taken.count(body.section(u'=', 3, 3).section(u'&', 0, 0).toInt())) << body.toStdString();
+        EXPECT_TRUE(w.log().contains("新建筑：民居已经开始升级"));
+    }
 }
 
 TEST(EconomyTasks, OneVisitHarvestsPlantsShakesBuildsAndOpensBoxes)

@@ -59,13 +59,25 @@ TEST_F(FarmTest, HarvestsRemovesAndPlantsAfterThePlan)
 
     w.city([](sim::City& c, sim::Player& p) {
         EXPECT_EQ(c.crops.size(), 13u);
-        EXPECT_EQ(p.money, 1000 + 0 - 11 * 50);   // seeds; the removed crop's seed is not refunded by the game
+        EXPECT_EQ(p.money, 1000 + 100 - 11 * 50);   // the removed 2-hour crop's seed back, then the seeds
     });
     // The half-hour crop on lot 31 is the first to ripen.
     EXPECT_NEAR(w.role.FarmDue, w.p.clock->now() + (10 * 60 + 2) * OneSecond, Tolerance);
 }
 
 // Planting used to go on lots whose crop was kept; a lot is planted only once it is empty.
+// A crop left ripe so long that thieves came by ("seedState" 2) is harvested like any other;
+// less of it is left.
+TEST_F(FarmTest, ACropThievesCameByIsHarvestedToo)
+{
+    w.role.FarmCord = QStringLiteral("0");
+    w.city([this](sim::City& c, sim::Player&) { c.crops = {CropRipeIn(w, 17, 1, -90), CropRipeIn(w, 18, 9, 30)}; });
+    HarvestAndPlantFarm(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("eventID=8&").size(), 1);
+    EXPECT_EQ(w.log(), QStringList{"采集资源：木粮铁—0/0/120"});
+    EXPECT_EQ(w.city([](sim::City& c, sim::Player&) { return c.crops.size(); }), 1u);
+}
+
 TEST_F(FarmTest, OnlyEmptyLotsArePlanted)
 {
     w.script("serverType=farm&eventID=6&", Refused("不能移除"));

@@ -56,6 +56,7 @@ TEST(Neighbours, StealsRipeCropsAndComesBackForTheEarliestOnly)
     const RelationList& e = w.role.enemies;
     const double now = w.p.clock->now();
     ASSERT_EQ(e.count, 3);
+    // The robbed crop stays ripe for its owner: the next look is when the growing one ripens.
     EXPECT_NEAR(e.stealAt[0], now + (20 * 60 + 2) * OneSecond, Tolerance);
     EXPECT_NEAR(e.stealAt[1], now + (50 * 60 + 2) * OneSecond, Tolerance);
     EXPECT_NEAR(e.stealAt[2], now + 30 * OneMinute, Tolerance);
@@ -76,6 +77,33 @@ TEST(Neighbours, StealsRipeCropsAndComesBackForTheEarliestOnly)
     StealResources(w.p, w.R, 2);
     EXPECT_EQ(w.bodiesWith("eventID=1&").size(), 4);
     EXPECT_EQ(w.role.enemies.count, 4);
+}
+
+// A crop other thieves have been at ("seedState" 2) is taken only while the list still shows
+// the steal icon for it; a ripe crop nobody touched ("seedState" 1) is always tried.
+TEST(Neighbours, RobbedCropsAreTakenOnlyWithTheStealIcon)
+{
+    struct Case {
+        int ripeMinutesAgo;
+        bool stolenBefore;
+        bool steals;
+    } cases[] = {{90, false, true}, {90, true, false}, {5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ripeMinutesAgo + 1000 * c.stolenBefore);
+        GameWorld w;
+        w.city([&](sim::City& city, sim::Player&) {
+            for (sim::Neighbour& n : city.neighbours) {
+                n.crops = {};
+                if (n.relation == 2 && n.name == QStringLiteral("董仲颖")) {
+                    n.crops = {RipeIn(w, 17, 1, -c.ripeMinutesAgo), RipeIn(w, 18, 5, 40)};
+                    n.crops[0].stolen = c.stolenBefore;
+                }
+            }
+        });
+        StealResources(w.p, w.R, 2);
+        EXPECT_EQ(w.bodiesWith("eventID=8&").size(), c.steals ? 1 : 0);
+        EXPECT_NEAR(w.role.enemies.stealAt[0], w.p.clock->now() + (40 * 60 + 2) * OneSecond, Tolerance);
+    }
 }
 
 TEST(Neighbours, ShakesRipeTreesWatersThirstyOnesAndWaitsForTheRest)

@@ -4,6 +4,11 @@
 #include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
 
+#include "net/GameRequests.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,5 +71,60 @@ TEST(SimCity, ComesBackFromTheStateFileAsItWas)
     EXPECT_THROW(sim::Economy::fromJson(broken), std::runtime_error);
 }
 
+// The simulated game checks what a request names: the program's requests are accepted, the
+// same requests with a parameter missing, wrong or naming nothing of the city are refused.
+TEST(SimCity, RefusesRequestsItCannotTake)
+{
+    GameWorld w;
+    const qint64 inFiveMinutes = w.simNowMs() + 5 * sim::kMinuteMs;
+    const QString fid = w.city([inFiveMinutes](sim::City& c, sim::Player&) {
+        c.buildings[2].busyUntil = inFiveMinutes;   // the 民居 on lot 1
+        return c.neighbours.front().fid;
+    });
+    struct Case {
+        QString query;
+        bool accepted;
+    } cases[] = {
+        {"serverType=build&eventID=13&tileID=50&buildingID=1", true},
+        {"serverType=build&eventID=13&tileID=0&buildingID=1", false},
+        {"serverType=build&eventID=6&type=8&tileID=0&buildingID=1", false},
+        {"serverType=build&eventID=6&type=3&tileID=50&buildingID=1", false},
+        {"serverType=build&eventID=6&type=8&tileID=1&buildingID=3", false},
+        {"serverType=build&eventID=6&type=8&tileID=50&buildingID=1", true},
+        {"serverType=build&eventID=9&tileID=1&buildingID=3&jiasuID=1", false},
+        {"serverType=build&eventID=9&tileID=1&buildingID=3", false},
+        {"serverType=build&eventID=9&tileID=1&buildingID=3&jiasuID=0", true},
+        {"serverType=beibao&eventID=3&articleID=2&cellID=1&daojuType=2", false},
+        {"serverType=beibao&eventID=3&articleID=2&cellID=1", false},
+        {"serverType=beibao&eventID=3&articleID=2&cellID=1&daojuType=0", true},
+        {"serverType=beibao&eventID=5&articleID=2&cellID=1&daojuType=3&num=1", false},
+        {"serverType=player&eventID=5", false},
+        {"serverType=player&eventID=5&daojuType=2", true},
+        {"serverType=useArticle&eventID=2&operateName=beibao&shopType=4&goodsIndex=7", false},
+        {"serverType=chengqiang&eventID=1", false},
+        {"serverType=chengqiang&eventID=1&chengfangID=6", false},
+        {"serverType=chengqiang&eventID=1&chengfangID=5", true},
+        {"serverType=chengqiang&eventID=2&num=5", false},
+        {"serverType=farm&eventID=6&tileID=25&clientType=farmBG", false},
+        {"serverType=farm&eventID=6&tileID=25&haoyouID=-1", false},
+        {"serverType=farm&eventID=1&haoyouID=-1", false},
+        {"serverType=farm&eventID=1&haoyouID=-1&relation=0", true},
+        {"serverType=farm&eventID=13&relation=3", false},
+        {"serverType=hufang&eventID=1&haoyouID=" + fid, false},
+        {"serverType=hufang&eventID=1&haoyouID=" + fid + "&relation=1", true},
+        {"serverType=guanfu&eventID=1", false},
+        {"serverType=guanfu&eventID=3&clientType=1&cellID=1", false},
+        {"serverType=guanfu&eventID=3&clientType=0&cellID=1", true},
+        {"serverType=nosuch&eventID=1", false},
+        {"serverType=build&eventID=99", false},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject answer = QJsonDocument::fromJson(SendGameRequest(w.p, c.query).toUtf8()).object();
+        EXPECT_EQ(answer.value("error").toInt(-1) == 0, c.accepted) << c.query.toStdString();
+        if (!c.accepted) {
+            EXPECT_FALSE(answer.value("message").toString().isEmpty()) << c.query.toStdString();
+        }
+    }
+}
 
 }  // namespace

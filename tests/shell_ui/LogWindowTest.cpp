@@ -124,6 +124,26 @@ TEST_F(LogWindowTest, FollowsTheMainWindowAndHidesWhenItIsMinimised)
     EXPECT_TRUE(log().isVisible());
 }
 
+TEST_F(LogWindowTest, ComesBackWithTheMainWindowFromTheTray)
+{
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        if (t.p.LogWindowOpen != open)
+            find<QPushButton>("Command10").click();
+        window->showMinimized();
+        QCoreApplication::processEvents();
+        window->hide();   // what the tray does to the minimised window
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(log().isVisible());
+
+        window->RestoreMe();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(log().isVisible(), open);
+        EXPECT_EQ(t.p.LogWindowOpen, open);
+    }
+}
+
 TEST_F(LogWindowTest, ShowsTheActivityLogsOwnLines)
 {
     WriteLog(t.p, 0, QStringLiteral("开始挂机"));

@@ -4,6 +4,8 @@
 #include "shell/ui/frmLog.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -160,6 +162,47 @@ TEST_F(MainWindowTest, StartAndStopAreLoggedAndRunTheSchedulerTimer)
     EXPECT_EQ(logged, (QStringList{QStringLiteral("0 开始挂机"), QStringLiteral("0 停止挂机")}));
     EXPECT_FALSE(t.p.Running);
     EXPECT_EQ(ticks, 0);
+
+    // Stopped by hand while a tick was still running: the tick's own stop at its end must not
+    // start play again.
+    w.pressStart();
+    EXPECT_FALSE(t.p.Running);
+    EXPECT_EQ(find<QPushButton>("cmdStart").text(), QStringLiteral("开始挂机"));
+    EXPECT_EQ(logged.size(), 2);
+
+    w.startPlay();   // the demo's automatic start
+    EXPECT_TRUE(t.p.Running);
+    w.startPlay();
+    EXPECT_TRUE(t.p.Running);
+    EXPECT_EQ(logged.last(), QStringLiteral("0 开始挂机"));
+    EXPECT_EQ(logged.size(), 3);
+}
+
+// A click or a key released on the highlighted role shows its task list afresh (the due times
+// move on while the same role stays highlighted).
+TEST_F(MainWindowTest, AReleaseOnTheHighlightedRoleRefreshesItsTasks)
+{
+    addRole(QStringLiteral("S12"), QStringLiteral("张三"), QStringLiteral("1"));
+    open();
+    auto& roles = find<QListWidget>("TV");
+    const QPoint onLine = roles.visualItemRect(roles.item(0)).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, onLine, roles.viewport()->mapToGlobal(onLine), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    struct Case {
+        QWidget* target;
+        QEvent* event;
+    } cases[] = {{roles.viewport(), &release}, {&roles, &keyUp}};
+    for (const Case& c : cases) {
+        const QString before = lines("lstTask")[0];
+        t.p.role(1).FarmDue = t.clock.now() - OneMinute;
+        QCoreApplication::sendEvent(c.target, c.event);
+        EXPECT_NE(lines("lstTask")[0], before);
+        EXPECT_TRUE(lines("lstTask")[0].endsWith(QStringLiteral("★")));
+        t.p.role(1).FarmDue = 0;
+        QCoreApplication::sendEvent(c.target, c.event);
+        EXPECT_EQ(lines("lstTask")[0], QStringLiteral("收资源          "));
+    }
 }
 
 TEST_F(MainWindowTest, TaskCopyWithNoRoleTickedWritesNothing)

@@ -53,6 +53,9 @@ public:
     void ExitProgram();
     void Timer4Tick();   // live counters
     void Timer5Tick();   // keeps the log window docked
+    // Starts unattended play as the start button does, unless it runs already or no role is
+    // there to play.
+    void startPlay();
 
     // Host
     void pumpEvents() override;
@@ -63,7 +66,9 @@ public:
     void refreshTaskView() override { RefreshTaskView(); }
     bool isRoleTicked(int role) const override;
     void setRoleTicked(int role, bool ticked) override;
-    void pressStart() override { cmdStartClicked(); }
+    // The core presses the start button only to stop play (no role is ticked any more): when
+    // play was stopped meanwhile, by hand during the tick, it stays stopped.
+    void pressStart() override;
     void setFramesEnabled(bool enabled) override;
     void setStatusLabel(int index, const QString& text) override;
     void showReport(const QString& path) override;
@@ -71,6 +76,7 @@ public:
     bool confirm(const QString& text) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -96,6 +102,7 @@ private:
     void runDialog(Dialog which);
     void rolesChanged();
     void clearTaskView();
+    QWidget* messageParent();
 
     void cmdStartClicked();
     void cmdDelPlayerClicked();

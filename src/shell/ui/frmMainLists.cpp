@@ -5,6 +5,7 @@
 #include "shell/Tasks.h"
 #include "shell/Wait.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +59,16 @@ void frmMain::RefrashTv()
     }
     Frame1_[1]->setTitle(RoleFrameCaption(p_));
     TvSelectionChanged();
+}
+
+// Every mouse button or key released in the role list, also on the line already highlighted.
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inRoleList = watched == TV_ || watched == TV_->viewport();
+    if (inRoleList && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+        && !fillingLists_)
+        TvSelectionChanged();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::TvSelectionChanged()

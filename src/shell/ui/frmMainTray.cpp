@@ -109,9 +109,15 @@ QMenu* frmMain::TrayMenu()
 
 void frmMain::RestoreMe()
 {
+    // The window comes back from hidden: its state change arrives before it is visible, so
+    // the log window is brought back here.
     showNormal();
     move(savedPos_);
     activateWindow();
+    if (p_.LogWindowOpen) {
+        logWindow_->show();
+        logWindow_->dockBelow(*this);
+    }
     if (tray_)
         tray_->hide();
 }
