@@ -118,8 +118,11 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
         return;
     }
 
+    if (fault && fault->kind == FaultKind::SlowAnswer)
+        hold(fault->holdMs);
     QDateTime now;
-    const Reply reply = answer(req, fault, now);
+    const bool late = fault && fault->kind == FaultKind::SlowAnswer;
+    const Reply reply = answer(req, late ? std::nullopt : fault, now);
     WriteReply(out, reply, HttpDate(now));
     QString outcome = QString::number(reply.status);
     if (fault) outcome += QStringLiteral(" (fault ") + FaultName(*fault) + u')';

@@ -65,15 +65,16 @@ public:
     qint16 IsTimeOut = 0;
 
     static constexpr qint32 DefaultTimeOutMs = 5000;
-    // An answer larger than this is refused (a game answer is a few kilobytes).
-    static constexpr qsizetype MaxResponseBytes = 32 * 1024 * 1024;
+    // An answer larger than this is refused as a transport failure: the largest game answers
+    // are about 50 KB and portal pages far less, so anything near this is not the game talking.
+    static constexpr qsizetype MaxResponseBytes = 4 * 1024 * 1024;
     static constexpr int MaxRedirects = 10;
 
 private:
     struct Transfer;
     void startTransfer(Transfer& t);
     void drive();
-    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie);
+    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie, const QString& referer);
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
     bool cookieGoesTo(const QString& target, const QString& requested) const;

@@ -18,6 +18,7 @@ WinInetHttp& FreshHttpClient(Program& p)
 
 QString GetPage(Program& p, const QString& url)
 {
+    p.throwIfStopping();
     // A handler running during the wait may replace the shared client; this request keeps its own.
     const auto http = p.Http;
     return http->GetHttp(url, QString(), true, Utf8);
@@ -25,6 +26,7 @@ QString GetPage(Program& p, const QString& url)
 
 QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects)
 {
+    p.throwIfStopping();
     const auto http = p.Http;
     return http->GetHttp(url, body, followRedirects, Utf8);
 }

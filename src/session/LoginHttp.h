@@ -5,6 +5,7 @@ struct Program;
 class WinInetHttp;
 
 // How logins talk to the portals and the gateway: always through the shared client, in UTF-8.
+// Once play must stop at once, they throw PlayStopped instead of sending.
 
 // Starts a login afresh: the shared client is replaced (no cookies, no referer). The new one
 // keeps the user's time-out setting rather than falling back to the class default.

@@ -22,6 +22,7 @@ void Player::start()
 {
     WriteLog(p_, 0, QStringLiteral("开始挂机"));
     p_.Running = true;
+    p_.StopRequested = false;
     timer_.start();
 }
 
@@ -33,6 +34,7 @@ void Player::requestStop()
     timer_.stop();
     quizTimer_.stop();
     p_.Running = false;
+    p_.StopRequested = true;   // the running tick ends after its current request
     stopCheck_.start();
 }
 

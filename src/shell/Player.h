@@ -11,7 +11,8 @@ class Player : public QObject {
 public:
     explicit Player(Program& p, QObject* parent = nullptr);
     void start();
-    // Stops the timer; finished() follows once no tick is running.
+    // Stops the timer and has the running tick end after its current request; finished()
+    // follows once no tick is running.
     void requestStop();
     bool stopping() const { return stopping_; }
     // The quiz takes over from the scheduler's timer, or hands back to it.

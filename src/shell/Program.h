@@ -3,6 +3,7 @@
 #include "quiz/QuizState.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
+#include "shell/GameError.h"
 
 #include <QString>
 #include <array>
@@ -75,6 +76,13 @@ struct Program {
     qint16 CycleRole = 1;
     double PauseUntil = 0;            // no tick runs before this time
     quint32 TickStart = 0;            // tick count at the start of the running tick
+    // Play stops without waiting for the running tick: its next request throws PlayStopped.
+    bool StopRequested = false;
+    void throwIfStopping() const
+    {
+        if (StopRequested)
+            throw PlayStopped();
+    }
 
     // The captcha text of the current gfan login: recognised, or confirmed in the captcha dialog.
     QString CaptchaText;

@@ -83,6 +83,20 @@ TEST_F(PortalWireTest, OfficialLoginWalksFromTheServerListIntoTheGame)
     EXPECT_EQ(r[3].header("Cookie"), "ENTERED=1");
 }
 
+TEST_F(PortalWireTest, PortalRedirectToAnotherServerDoesNotRepostTheAccount)
+{
+    RecordingServer elsewhere;
+    elsewhere.on("/list", Reply::Text("<html></html>"));
+    game.server.on("/portal/game_gateway/http.do", Reply::Redirect(elsewhere.url(QStringLiteral("/list")).toLatin1(), 307));
+    LoginOfficial(tp.p, role.GameUser, role.GamePwd);
+
+    ASSERT_EQ(elsewhere.requestCount(), 1);
+    const RecordedRequest hop = elsewhere.last();
+    EXPECT_EQ(hop.method, "GET");
+    EXPECT_TRUE(hop.body.isEmpty());
+    EXPECT_FALSE(hop.head.contains("p%40ss")) << hop.head.constData();
+}
+
 TEST_F(PortalWireTest, ServerBlockWithoutLinkFailsWithoutFurtherRequests)
 {
     game.server.on("/portal/game_gateway/http.do", Reply::Text("<div class=\"server\"><font class=\"input_text\">12区-</font></div>"));
