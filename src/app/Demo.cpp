@@ -163,6 +163,16 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     first.AutoLoyalty = 80;
     first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
     first.ChuZhengCount = 1;
+    // The first role also recruits at the tavern all day long: up to ten refreshes for a general
+    // of 精良 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
+    first.AutoShuaJiangStr = {QStringLiteral("00:00:01;1440,10,3,0")};
+    first.AutoShuaJiangNumber = 1;
+    server.withWorld([](sim::World& w) {
+        if (sim::Player* zhao = w.player(QStringLiteral("zhao"), QStringLiteral("s1"))) {
+            w.economy().city(w, *zhao).give(QStringLiteral("招贤书"), 10);
+            zhao->yuanbao = 200;
+        }
+    });
     SaveRoleSettings(p, 1, SaveRewrite);
     // The second role fights in the arena at once: infantry for every general (any arm may lead
     // it) and its general stationed abroad called home, so nobody is waited for.

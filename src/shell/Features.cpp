@@ -5,6 +5,7 @@
 #include "economy/Research.h"
 #include "military/Equipment.h"
 #include "quiz/Quiz.h"
+#include "recruit/RecruitSchedule.h"
 #include "shell/TaskTable.h"
 #include "social/ArenaTasks.h"
 #include "social/SocialTasks.h"
@@ -14,7 +15,7 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, ArenaTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, ArenaTaskRows, RecruitTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
