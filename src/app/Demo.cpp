@@ -164,8 +164,8 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
     first.ChuZhengCount = 1;
     // The first role also recruits at the tavern all day long: up to ten refreshes for a general
-    // of 精良 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
-    first.AutoShuaJiangStr = {QStringLiteral("00:00:01;1440,10,3,0")};
+    // of 史诗 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
+    first.AutoShuaJiangStr = {QStringLiteral("00:00:01;1440,10,4,0")};
     first.AutoShuaJiangNumber = 1;
     server.withWorld([](sim::World& w) {
         if (sim::Player* zhao = w.player(QStringLiteral("zhao"), QStringLiteral("s1"))) {
