@@ -3,12 +3,15 @@
 
 #include "economy/EconomyTasks.h"
 #include "shell/TaskTable.h"
+#include "social/QuestTasks.h"
 
 #include <algorithm>
 
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
+    for (const TaskRow& row : QuestTaskRows())
+        rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }
