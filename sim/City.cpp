@@ -20,16 +20,6 @@ constexpr int kMaxSteps = 64;                                // bounds catching 
 const char* const kFriendNames[] = {"张飞燕", "关小羽", "马孟起", "黄汉升", "赵子龙", "诸葛明"};
 const char* const kEnemyNames[] = {"董仲颖", "吕奉先", "袁本初"};
 
-quint64 Fnv1a(const QString& text)
-{
-    quint64 h = 1469598103934665603ull;
-    for (const QChar c : text) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 int Draw(Rng& rng, int low, int high) { return low + static_cast<int>(rng.next() % quint64(high - low + 1)); }
 
 // A crop planted so that `ripeInMs` from now it is ripe (negative: ripe that long ago).

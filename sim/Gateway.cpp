@@ -15,6 +15,33 @@ void Gateway::add(const QString& serverType, int eventId, Needs needs, GatewayHa
         throw std::logic_error("gateway handler added twice: " + serverType.toStdString());
 }
 
+void Gateway::addWhen(const QString& serverType, int eventId, const QString& param, const QString& value, Needs needs,
+                      GatewayHandler handler)
+{
+    std::vector<Variant>& variants = variants_[std::pair(serverType, eventId)];
+    for (const Variant& v : variants)
+        if (v.param == param && v.value == value)
+            throw std::logic_error("gateway variant added twice: " + serverType.toStdString() + " " + param.toStdString());
+    variants.push_back({param, value, Entry{needs, std::move(handler)}});
+}
+
+const Gateway::Entry* Gateway::find(const Request& req) const
+{
+    const QString serverType = req.param(QStringLiteral("serverType"));
+    bool numeric = false;
+    const int eventId = req.param(QStringLiteral("eventID")).toInt(&numeric);
+    if (numeric) {
+        if (const auto v = variants_.find({serverType, eventId}); v != variants_.end())
+            for (const Variant& variant : v->second)
+                if (const QString got = req.param(variant.param); variant.value.isEmpty() ? !got.isEmpty() : got == variant.value)
+                    return &variant.entry;
+        if (const auto it = handlers_.find({serverType, eventId}); it != handlers_.end())
+            return &it->second;
+    }
+    const auto it = handlers_.find({serverType, kAnyEvent});
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
 QString Gateway::kindOf(const Request& req)
 {
     QString kind = QStringLiteral("serverType=") + req.param(QStringLiteral("serverType"));
@@ -26,21 +53,17 @@ QString Gateway::kindOf(const Request& req)
 Reply Gateway::handle(World& world, const Request& req, const GameServer& server,
                       const QString& baseUrl) const
 {
-    const QString serverType = req.param(QStringLiteral("serverType"));
-    bool numeric = false;
-    const int eventId = req.param(QStringLiteral("eventID")).toInt(&numeric);
-    auto it = numeric ? handlers_.find({serverType, eventId}) : handlers_.end();
-    if (it == handlers_.end()) it = handlers_.find({serverType, kAnyEvent});
-    if (it == handlers_.end())
+    const Entry* entry = find(req);
+    if (!entry)
         return Reply::json(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
 
     Player* player = nullptr;
-    if (it->second.needs == Needs::Player) {
+    if (entry->needs == Needs::Player) {
         player = world.playerById(server.id, req.param(QStringLiteral("playerID")));
         if (!player) return Reply::json(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
     }
     GatewayCall call{world, req, server, player, baseUrl};
-    return Reply::json(it->second.handler(call));
+    return Reply::json(entry->handler(call));
 }
 
 }  // namespace sim

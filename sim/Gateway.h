@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -32,6 +33,11 @@ public:
     enum class Needs { Player, Nothing };
 
     void add(const QString& serverType, int eventId, Needs needs, GatewayHandler handler);
+    // Handles the kind only for requests whose parameter `param` is `value` (has any value
+    // when `value` is empty), ahead of the kind's plain handler: kinds that several features
+    // share ("useArticle" 2 by "operateName") register one variant each.
+    void addWhen(const QString& serverType, int eventId, const QString& param, const QString& value, Needs needs,
+                 GatewayHandler handler);
     Reply handle(World& world, const Request& req, const GameServer& server, const QString& baseUrl) const;
 
     // "serverType=build&eventID=1", or "serverType=createRole" for a request without eventID.
@@ -42,7 +48,15 @@ private:
         Needs needs;
         GatewayHandler handler;
     };
+    struct Variant {
+        QString param;
+        QString value;
+        Entry entry;
+    };
+    const Entry* find(const Request& req) const;
+
     std::map<std::pair<QString, int>, Entry> handlers_;
+    std::map<std::pair<QString, int>, std::vector<Variant>> variants_;
 };
 
 }  // namespace sim

@@ -243,7 +243,8 @@ QJsonObject World::toJson() const
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
-                       {"armies", armies_.toJson()}};
+                       {"armies", armies_.toJson()},
+                       {"affairs", affairs_.toJson()}};
 }
 
 namespace {
@@ -344,6 +345,8 @@ World World::fromJson(const QJsonObject& json)
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
+    if (json.contains(QStringLiteral("affairs")))
+        world.affairs_ = Affairs::fromJson(json.value(QStringLiteral("affairs")).toObject());
     return world;
 }
 

@@ -6,6 +6,7 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Affairs.h"
 #include "sim/Army.h"
 #include "sim/City.h"
 
@@ -106,6 +107,8 @@ public:
     Economy& economy() { return economy_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
+    // The players' quests, notifications, war reports and targets, saved with the world.
+    Affairs& affairs() { return affairs_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -123,6 +126,7 @@ private:
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Armies armies_;
+    Affairs affairs_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
