@@ -89,6 +89,7 @@ struct Bandit {
 struct SurpriseTarget {
     QString id;
     QString name;
+    bool attacked = false;   // still listed, but no longer open to a surprise attack
 };
 
 inline const QString kSurpriseItem = QStringLiteral("偷袭令");

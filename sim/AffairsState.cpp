@@ -72,7 +72,9 @@ QJsonObject PlayerJson(const PlayerAffairs& a)
                  return QJsonObject{{"id", b.id}, {"level", b.level}, {"fight", double(b.fight)}};
              })},
             {"banditsUntil", double(a.banditsUntil)},
-            {"surprise", Each(a.surprise, [](const SurpriseTarget& t) { return QJsonObject{{"id", t.id}, {"name", t.name}}; })},
+            {"surprise", Each(a.surprise, [](const SurpriseTarget& t) {
+                 return QJsonObject{{"id", t.id}, {"name", t.name}, {"attacked", t.attacked}};
+             })},
             {"surpriseUntil", double(a.surpriseUntil)},
             {"surpriseDone", a.surpriseDone},
             {"surpriseDay", a.surpriseDay},
@@ -104,7 +106,9 @@ PlayerAffairs ReadPlayer(const Reader& r)
         a.bandits.push_back({b.text("id"), int(b.number("level")), b.number("fight")});
     });
     a.banditsUntil = r.number("banditsUntil");
-    ForEach(r.list("surprise"), "surprise target", [&a](const Reader& t) { a.surprise.push_back({t.text("id"), t.text("name")}); });
+    ForEach(r.list("surprise"), "surprise target", [&a](const Reader& t) {
+        a.surprise.push_back({t.text("id"), t.text("name"), t.member("attacked").toBool()});
+    });
     a.surpriseUntil = r.number("surpriseUntil");
     a.surpriseDone = int(r.number("surpriseDone"));
     a.surpriseDay = r.text("surpriseDay");

@@ -16,6 +16,7 @@ constexpr int kBanditFlag = 0;      // "chuzhengFlg": the client's battle table 
 constexpr int kTributeFlag = 1;     // 3
 constexpr int kPlayerFlag = 3;      // 4
 constexpr int kSurpriseFlag = 12;   // 8
+constexpr int kNoBattleFlag = 6;    // 0
 constexpr qint64 kSurpriseRevealMs = 6 * kHourMs;
 
 struct Town {
@@ -111,7 +112,8 @@ Json TargetLists(AffairsCall& c)
         return BadParameters();
     Json surprise = Json::array();
     for (const SurpriseTarget& t : c.affairs.surprise)
-        surprise.append(TargetJson({t.name, t.id, 20, 0, 0, 7, kSurpriseFlag, 0}));
+        surprise.append(t.attacked ? TargetJson({t.name, t.id, 20, 0, 3000, 7, kNoBattleFlag, 0})
+                                   : TargetJson({t.name, t.id, 20, 0, 0, 7, kSurpriseFlag, 0}));
     const Item* item = FirstItemNamed(c.city, kSurpriseItem);
     return Json::object(
         {{"error", 0},
@@ -183,7 +185,7 @@ Json UseSurpriseItem(AffairsCall& c)
     if (!c.army.general(c.param("officerID")))
         return NotFound(QStringLiteral("武将"));
     c.city.take(*item, 1);
-    c.affairs.surprise = {{c.affairs.newId(), QStringLiteral("敌军粮草营")}, {c.affairs.newId(), QStringLiteral("敌军辎重队")}};
+    c.affairs.surprise = {{c.affairs.newId(), QStringLiteral("敌军粮草营"), false}, {c.affairs.newId(), QStringLiteral("敌军辎重队"), false}};
     c.affairs.surpriseUntil = c.now + kSurpriseRevealMs;
     return Done(QStringLiteral("使用偷袭令成功，发现偷袭目标"));
 }
