@@ -19,12 +19,13 @@ const char* const kEventNames[] = {"每日签到", "登录有礼", "节日活动
 
 qint64 RenewPeriod(int kind) { return kind == kLordQuest ? kLordRenewMs : kQuestRenewMs; }
 
-Quest NewQuest(World& world, PlayerAffairs& a, int kind)
+// A quest of `stars` stars (0: as luck has it, mostly few).
+Quest NewQuest(World& world, PlayerAffairs& a, int kind, int stars = 0)
 {
     Rng& rng = world.rng();
     Quest q;
     q.id = a.newId();
-    q.stars = std::min(rng.draw(1, 3) + (rng.draw(0, 3) == 0 ? 2 : 0), 5);   // mostly few stars
+    q.stars = stars > 0 ? stars : std::min(rng.draw(1, 3) + (rng.draw(0, 3) == 0 ? 2 : 0), 5);
     q.durationMs = q.stars * kQuestMinutesPerStar * kMinuteMs;
     if (kind == kLordQuest)
         q.awards = {{QStringLiteral("铜币"), 400LL * q.stars}, {QStringLiteral("粮食"), 300LL * q.stars}};
@@ -41,13 +42,11 @@ void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
         a.renewOffer(world, kind, now);
         a.quests[size_t(kind)].refreshDay = ServerDay(now);
     }
-    Quest done = NewQuest(world, a, kLordQuest);
-    done.stars = 2;
+    std::vector<Quest>& lord = a.quests[kLordQuest].quests;
+    lord.front() = NewQuest(world, a, kLordQuest, 1);   // the first one on offer suits a young office
+    Quest done = NewQuest(world, a, kLordQuest, 2);
     done.state = kQuestFinished;
-    a.quests[kLordQuest].quests.insert(a.quests[kLordQuest].quests.begin(), done);
-    Quest& first = a.quests[kLordQuest].quests[1];   // the first one on offer suits a young office
-    first.stars = 1;
-    first.durationMs = kQuestMinutesPerStar * kMinuteMs;
+    lord.insert(lord.begin(), done);
 
     const char* const friendName = player.name == QStringLiteral("孙仲谋") ? "刘玄德" : "孙仲谋";
     a.hotspots.push_back({a.newId(), kFriendRequest, QStringLiteral("好友请求"), QString::fromUtf8(friendName)});
