@@ -43,4 +43,10 @@ Item* FirstItemNamed(City& city, const QString& name)
     return nullptr;
 }
 
+Item* ArticleNamed(AffairsCall& c, const QString& name)
+{
+    Item* item = c.city.item(c.param("articleID"));
+    return item && item->name == name && item->num > 0 ? item : nullptr;
+}
+
 }  // namespace sim

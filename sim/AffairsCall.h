@@ -24,5 +24,7 @@ void AddAffairsVariant(Gateway& gateway, const char* serverType, int eventId, co
 Json NotFound(const QString& what);
 // The first stack of the item in the backpack, if the player has one.
 Item* FirstItemNamed(City& city, const QString& name);
+// The stack the request's "articleID" names, when it holds at least one of the item `name`.
+Item* ArticleNamed(AffairsCall& c, const QString& name);
 
 }  // namespace sim

@@ -116,8 +116,8 @@ Json RefreshWithItem(AffairsCall& c)
     const int kind = KindOf(c);
     if (kind < 0)
         return BadParameters();
-    Item* item = c.city.item(c.param("articleID"));
-    if (!item || item->name != kRefreshItem || item->num < 1)
+    Item* item = ArticleNamed(c, kRefreshItem);
+    if (!item)
         return NotFound(QStringLiteral("物品"));
     QuestOffer& offer = c.affairs.quests[size_t(kind)];
     if (offer.refreshesToday >= MaxQuestRefreshes(kind))

@@ -179,8 +179,8 @@ Json MapTileInfo(AffairsCall& c)
 
 Json UseSurpriseItem(AffairsCall& c)
 {
-    Item* item = c.city.item(c.param("articleID"));
-    if (!item || item->name != kSurpriseItem || item->num < 1)
+    Item* item = ArticleNamed(c, kSurpriseItem);
+    if (!item)
         return NotFound(QStringLiteral("物品"));
     if (!c.army.general(c.param("officerID")))
         return NotFound(QStringLiteral("武将"));

@@ -104,6 +104,17 @@ void FollowPrompt(Program& p, quint8 role, const Hotspot& h)
     WriteLog(p, role, h.text + QStringLiteral("【") + (f ? f->who : QString()) + QStringLiteral("】"));
 }
 
+// Opens a friend request; nothing when it cannot be opened (the game's reason is logged).
+std::optional<FollowUp> OpenFriendRequest(Program& p, quint8 role, const Hotspot& h)
+{
+    std::optional<FollowUp> f = Open(p, h.query);
+    if (f && !f->opened) {
+        WriteLog(p, role, f->message);
+        return std::nullopt;
+    }
+    return f;
+}
+
 // One pass of AcceptHotspots: true when a friend request was accepted.
 bool AcceptPass(Program& p, quint8 role)
 {
@@ -117,14 +128,8 @@ bool AcceptPass(Program& p, quint8 role)
         }
         if (h.type != FriendRequest)
             continue;
-        const std::optional<FollowUp> f = Open(p, h.query);
-        if (!f)
-            continue;
-        if (!f->opened) {
-            WriteLog(p, role, f->message);
-            continue;
-        }
-        if (!AcceptableFriendRequest(*f))
+        const std::optional<FollowUp> f = OpenFriendRequest(p, role, h);
+        if (!f || !AcceptableFriendRequest(*f))
             continue;
         const std::optional<QString> answer = Act(p, *f);
         if (!answer)
@@ -143,13 +148,9 @@ bool AcceptPass(Program& p, quint8 role)
 
 void AnswerFriendRequest(Program& p, quint8 role, const Hotspot& h)
 {
-    const std::optional<FollowUp> f = Open(p, h.query);
+    const std::optional<FollowUp> f = OpenFriendRequest(p, role, h);
     if (!f)
         return;
-    if (!f->opened) {
-        WriteLog(p, role, f->message);
-        return;
-    }
     if (AcceptableFriendRequest(*f))
         Act(p, *f);
     WriteLog(p, role, f->who + u' ' + f->what);
