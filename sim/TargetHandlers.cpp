@@ -1,4 +1,4 @@
-// What the generals can attack: the target lists ("junshi" 2), their renewal (16), the generals'
+// What the generals can attack: the target lists ("junshi" 2), their refresh (16), the generals'
 // total fight (18), a stronghold as a target ("junshi" 1 with junshiID 3); the map around the
 // city ("map" 1) and one tile (3); the surprise-attack item ("useArticle" 2, operateName
 // "touxi").
@@ -123,11 +123,9 @@ Json TargetLists(AffairsCall& c)
                                  {"daoju", Json::object({{"hasDaoju", item ? 1 : 0}, {"articleID", item ? item->aid : QString()}})}})}});
 }
 
-Json RenewTargets(AffairsCall& c)
-{
-    c.affairs.renewBandits(c.call.world, c.city, c.now);
-    return Json::object({{"error", 0}});
-}
+// The client's refresh of the military view: the targets are brought up to now (new bandits
+// come with the hour, not with the asking).
+Json RefreshTargets(AffairsCall&) { return Json::object({{"error", 0}}); }
 
 Json TotalFight(AffairsCall& c)
 {
@@ -195,7 +193,7 @@ Json UseSurpriseItem(AffairsCall& c)
 void AddTargetHandlers(Gateway& gateway)
 {
     AddAffairsHandler(gateway, "junshi", 2, TargetLists);
-    AddAffairsHandler(gateway, "junshi", 16, RenewTargets);
+    AddAffairsHandler(gateway, "junshi", 16, RefreshTargets);
     AddAffairsHandler(gateway, "junshi", 18, TotalFight);
     AddAffairsVariant(gateway, "junshi", 1, "junshiID", "3", StrongholdTarget);
     AddAffairsHandler(gateway, "map", 1, MapAround);

@@ -49,12 +49,11 @@ struct SimTargets : ::testing::Test {
     qint16 index = 0;
 };
 
-// The bandit the world offers that the generals 101 and 102 can beat (renewing the targets
-// rolls new bandits: ask after the search).
+// The bandit the world offers that the generals 101 and 102 can beat (bandits come with the
+// hour: ask after the search).
 struct WorldBandit {
     qint64 limit = 0;
     QString id;
-    int level = 0;
 };
 WorldBandit StrongestWorldBandit(sim::World& world, sim::Player& player)
 {
@@ -65,7 +64,6 @@ WorldBandit StrongestWorldBandit(sim::World& world, sim::Player& player)
     for (const sim::Bandit& b : world.affairs().of(world, player).bandits)
         if (b.fight <= best.limit && b.fight > bestFight) {
             best.id = b.id;
-            best.level = b.level;
             bestFight = b.fight;
         }
     return best;
@@ -82,21 +80,35 @@ TEST_F(SimTargets, TheStrongestBanditTheGeneralsCanBeat)
 
 TEST_F(SimTargets, AStrongholdFromTheWorldsMap)
 {
-    const bool found = select(BanditStronghold);
+    // One bandit, of twice the level of a stronghold on the map; the first stronghold in the
+    // map's order that suits it is the one to find.
     const QString expected = w.world([](sim::World& world, sim::Player& player) {
-        const int level = StrongestWorldBandit(world, player).level;
         const auto [cx, cy] = sim::CityPosition(player);
+        std::vector<sim::MapTile> strongholds;
         for (int y = cy - sim::kMapRadius; y <= cy + sim::kMapRadius; ++y)
             for (int x = cx - sim::kMapRadius; x <= cx + sim::kMapRadius; ++x)
-                if (const sim::MapTile t = sim::TileAt(world, player, x, y); t.type == sim::kStrongholdTile && StrongholdFits(t.level, level))
-                    return t.cityId;
+                if (const sim::MapTile t = sim::TileAt(world, player, x, y); t.type == sim::kStrongholdTile)
+                    strongholds.push_back(t);
+        if (strongholds.empty())
+            return QString();
+        const int level = 2 * strongholds.back().level;
+        sim::PlayerAffairs& a = world.affairs().of(world, player);
+        a.bandits = {{QStringLiteral("57"), level, 100}};
+        a.banditsUntil = sim::NowMs(world) + sim::kHourMs;
+        for (const sim::MapTile& t : strongholds)
+            if (StrongholdFits(t.level, level))
+                return t.cityId;
         return QString();
     });
-    ASSERT_FALSE(expected.isEmpty()) << "the world's map has no stronghold for this test's bandits";
-    ASSERT_TRUE(found);
+    ASSERT_FALSE(expected.isEmpty()) << "the world's map has no stronghold around the city";
+    ASSERT_TRUE(select(BanditStronghold));
     EXPECT_EQ(chosen().id, expected);
     EXPECT_TRUE(chosen().name.startsWith(QStringLiteral("土匪据点Lv")));
     EXPECT_EQ(w.bodiesWith(QStringLiteral("targetID=") + expected).size(), 1);
+
+    // A bandit no stronghold suits: nothing to attack.
+    w.world([](sim::World& world, sim::Player& player) { world.affairs().of(world, player).bandits = {{QStringLiteral("1"), 1, 100}}; });
+    EXPECT_FALSE(select(BanditStronghold));
 }
 
 TEST_F(SimTargets, TheSurpriseItemRevealsTargets)
