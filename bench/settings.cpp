@@ -39,6 +39,28 @@ void LoadAllSettings255(benchmark::State& state)
 }
 BENCHMARK(LoadAllSettings255)->Unit(benchmark::kMillisecond);
 
+// The file alone: reading and parsing it (the part of the above that every write repeats, as a
+// write applies its changes to the file as it is on disk).
+void ReadSettingsFile255(benchmark::State& state)
+{
+    TestProgram t;
+    FillRoles(t);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.p.settings.load());
+}
+BENCHMARK(ReadSettingsFile255)->Unit(benchmark::kMillisecond);
+
+// One key written while 255 roles are stored: what a feature's single-key write costs.
+void WriteOneKeyOf255(benchmark::State& state)
+{
+    TestProgram t;
+    FillRoles(t);
+    int n = 0;
+    for (auto _ : state)
+        WriteIniValue(t.p, RoleSection(128), QStringLiteral("GamePlayerNation"), QString::number(++n));
+}
+BENCHMARK(WriteOneKeyOf255)->Unit(benchmark::kMillisecond);
+
 void RemoveFirstOf255(benchmark::State& state)
 {
     TestProgram t;

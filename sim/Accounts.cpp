@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sim {
@@ -12,11 +13,12 @@ namespace sim {
 const std::vector<DemoAccount>& DemoAccounts()
 {
     static const std::vector<DemoAccount> accounts = {
-        {Portal::Official, "zhao", "demo-zhao", "s1", "赵安", 1},
+        {Portal::Official, "zhao", "demo-zhao", "s1", "赵安", 1, 2},
         {Portal::Official, "qian", "demo-qian", "s2", "钱明", 2},
         {Portal::Official, "sun", "demo-sun", nullptr, nullptr, 0},
         {Portal::Qihoo, "li", "demo-li", "s1", "李智", 3},
         {Portal::Qihoo, "zhou", "demo-zhou", nullptr, nullptr, 0},
+        {Portal::Gfan, "wu", "demo-wu", "s3", "吴刚", 2},
     };
     return accounts;
 }
@@ -41,6 +43,45 @@ void AddDemoAccounts(World& world)
     }
 }
 
+static const Player* DemoPlayer(World& world, const DemoAccount& demo)
+{
+    const Account* account = world.account(demo.portal, QString::fromUtf8(demo.user));
+    return account && demo.serverId ? world.player(account->gameUser, QString::fromUtf8(demo.serverId)) : nullptr;
+}
+
+void SetUpDemoSociety(World& world)
+{
+    const qint64 now = NowMs(world);
+    std::vector<const Player*> settled;
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const Player* player = DemoPlayer(world, demo);
+        if (!player) continue;
+        City& mine = world.economy().city(world, *player);
+        mine.vipLevel = std::max(mine.vipLevel, demo.vipLevel);
+        for (const Player* other : settled)
+            if (other->serverId == player->serverId)
+                Befriend(world, *player, *other, now);
+        settled.push_back(player);
+    }
+}
+
+QString DemoGiftSetting(World& world, const QString& user)
+{
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const Player* player = QString::fromUtf8(demo.user) == user ? DemoPlayer(world, demo) : nullptr;
+        if (!player) continue;
+        const Neighbour* chosen = nullptr;
+        for (const Neighbour& n : world.economy().city(world, *player).neighbours) {
+            if (n.relation != 1) continue;
+            const bool isPlayer = world.playerById(player->serverId, n.fid) != nullptr;
+            if (!chosen || isPlayer) chosen = &n;
+            if (isPlayer) break;
+        }
+        if (chosen) return chosen->fid + QStringLiteral(",1,1");
+    }
+    return QStringLiteral(",,");
+}
+
 World MakeDemoWorld(quint64 seed)
 {
     World world(seed);
@@ -51,7 +92,7 @@ World MakeDemoWorld(quint64 seed)
 static void AddOneAccount(World& world, const QJsonObject& entry)
 {
     const auto portal = PortalFromName(entry.value(QStringLiteral("portal")).toString());
-    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\" or \"360\"");
+    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\", \"360\" or \"gfan\"");
     const Account& account = world.addAccount(*portal, entry.value(QStringLiteral("user")).toString(),
                                               entry.value(QStringLiteral("password")).toString(),
                                               entry.value(QStringLiteral("gameUser")).toString());

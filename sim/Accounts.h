@@ -16,18 +16,27 @@ struct DemoAccount {
     const char* serverId;     // where its character lives; null for a new account
     const char* playerName;
     int nation;
+    int vipLevel = 0;
 };
 
 // Official and 360 accounts, each portal with one character already created and one new
-// account that must create its character.
+// account that must create its character; a gfan account with a character.
 const std::vector<DemoAccount>& DemoAccounts();
 
 // Adds the demo accounts the world does not have yet (a loaded world keeps its own state).
 void AddDemoAccounts(World& world);
+// The demo characters' social start: those on one server are friends (so their gifts go
+// round), and each has its VIP level. Adds only what is missing.
+void SetUpDemoSociety(World& world);
+// The gift setting (`ZengSong`) a demo role starts with: a friend who is a player of the world
+// if it has one (else its first friend) chosen, flowers, the send-count item used; ",," for an
+// account without a character.
+QString DemoGiftSetting(World& world, const QString& user);
+
 // A new world with the demo accounts.
 World MakeDemoWorld(quint64 seed = 1);
 
-// {"accounts":[{"portal":"official"|"360","user":..,"password":..,"gameUser":..(optional),
+// {"accounts":[{"portal":"official"|"360"|"gfan","user":..,"password":..,"gameUser":..(optional),
 //   "players":[{"server":"s1","name":..,"nation":1..3}] (optional)}, ...]}, or just the list.
 // Existing accounts get the file's password; listed characters are created when missing.
 // Throws std::runtime_error naming the entry at fault.

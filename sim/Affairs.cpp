@@ -34,6 +34,20 @@ Quest NewQuest(World& world, PlayerAffairs& a, int kind, int stars = 0)
     return q;
 }
 
+// A friend request from a player of the server who is not a friend yet, else from a stranger.
+Hotspot FriendRequestFor(World& world, PlayerAffairs& a, const Player& player)
+{
+    Hotspot request{a.newId(), kFriendRequest, QStringLiteral("好友请求"), QStringLiteral("孙仲谋"), QStringLiteral("8") + a.newId()};
+    City& city = world.economy().city(world, player);
+    for (const Player& other : world.players())
+        if (other.serverId == player.serverId && other.id != player.id && !city.neighbour(other.id, 1) && !city.neighbour(other.id, 2)) {
+            request.from = other.name;
+            request.fromId = other.id;
+            break;
+        }
+    return request;
+}
+
 // Every new player finds a lord quest finished and waiting for its reward, three on offer, a
 // friend request, an event prompt, a message and three war reports.
 void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
@@ -48,11 +62,10 @@ void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
     done.state = kQuestFinished;
     lord.insert(lord.begin(), done);
 
-    const char* const friendName = player.name == QStringLiteral("孙仲谋") ? "刘玄德" : "孙仲谋";
-    a.hotspots.push_back({a.newId(), kFriendRequest, QStringLiteral("好友请求"), QString::fromUtf8(friendName)});
+    a.hotspots.push_back(FriendRequestFor(world, a, player));
     a.hotspots.push_back({a.newId(), kEventPrompt, QStringLiteral("活动提醒"),
-                          QString::fromUtf8(kEventNames[world.rng().draw(0, 2)])});
-    a.hotspots.push_back({a.newId(), kPlainMessage, QStringLiteral("系统：欢迎来到三国时代"), QString()});
+                          QString::fromUtf8(kEventNames[world.rng().draw(0, 2)]), QString()});
+    a.hotspots.push_back({a.newId(), kPlainMessage, QStringLiteral("系统：欢迎来到三国时代"), QString(), QString()});
 
     auto report = [&a](int kind, const char* title, const char* side, const char* enemy, const char* officer) {
         WarReport w;

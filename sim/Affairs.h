@@ -60,6 +60,7 @@ struct Hotspot {
     int type = kPlainMessage;
     QString text;
     QString from;          // friend request: who asks; event prompt: the event's name
+    QString fromId;        // friend request: the asking player's id (or a stranger's)
     bool done = false;     // accepted, or its reward claimed
 };
 
@@ -101,7 +102,6 @@ struct PlayerAffairs {
     std::array<QuestOffer, kQuestKinds> quests;
     std::vector<Hotspot> hotspots;
     std::vector<WarReport> reports;
-    QStringList friends;
     std::vector<Bandit> bandits;   // roaming bandits of the current round
     qint64 banditsUntil = 0;
     std::vector<SurpriseTarget> surprise;

@@ -14,19 +14,19 @@ QJsonObject QuestJson(const Quest& q)
             {"state", q.state},
             {"durationMs", double(q.durationMs)},
             {"endsAt", double(q.endsAt)},
-            {"awards", Each(q.awards, [](const Award& a) { return QJsonObject{{"name", a.name}, {"num", double(a.num)}}; })}};
+            {"awards", WriteEach(q.awards, [](const Award& a) { return QJsonObject{{"name", a.name}, {"num", double(a.num)}}; })}};
 }
 
-Quest ReadQuest(const Reader& r)
+Quest ReadQuest(const StateReader& r)
 {
     Quest q{r.text("id"), int(r.number("stars")), int(r.number("state")), r.number("durationMs"), r.number("endsAt"), {}};
-    ForEach(r.list("awards"), "award", [&q](const Reader& a) { q.awards.push_back({a.text("name"), a.number("num")}); });
+    ReadEach(r.list("awards"), "award", [&q](const StateReader& a) { q.awards.push_back({a.text("name"), a.number("num")}); });
     return q;
 }
 
 QJsonObject OfferJson(const QuestOffer& o)
 {
-    return {{"quests", Each(o.quests, QuestJson)},
+    return {{"quests", WriteEach(o.quests, QuestJson)},
             {"refreshesToday", o.refreshesToday},
             {"refreshDay", o.refreshDay},
             {"renewAt", double(o.renewAt)}};
@@ -44,16 +44,16 @@ QJsonObject ReportJson(const WarReport& w)
             {"enemyOfficer", w.enemyOfficer},
             {"result", w.result},
             {"amount", double(w.amount)},
-            {"rewards", Each(w.rewards, [](const std::pair<int, qint64>& r) {
+            {"rewards", WriteEach(w.rewards, [](const std::pair<int, qint64>& r) {
                  return QJsonObject{{"type", r.first}, {"amount", double(r.second)}};
              })}};
 }
 
-WarReport ReadReport(const Reader& r)
+WarReport ReadReport(const StateReader& r)
 {
-    WarReport w{r.text("id"), int(r.number("kind")), r.text("title"), r.member("read").toBool(), r.member("lottery").toBool(),
+    WarReport w{r.text("id"), int(r.number("kind")), r.text("title"), r.flag("read"), r.flag("lottery"),
                 r.text("side"), r.text("enemy"), r.text("enemyOfficer"), r.text("result"), r.number("amount"), {}};
-    ForEach(r.list("rewards"), "reward", [&w](const Reader& x) { w.rewards.emplace_back(int(x.number("type")), x.number("amount")); });
+    ReadEach(r.list("rewards"), "reward", [&w](const StateReader& x) { w.rewards.emplace_back(int(x.number("type")), x.number("amount")); });
     return w;
 }
 
@@ -63,16 +63,16 @@ QJsonObject PlayerJson(const PlayerAffairs& a)
     for (const QuestOffer& o : a.quests)
         offers.append(OfferJson(o));
     return {{"quests", offers},
-            {"hotspots", Each(a.hotspots, [](const Hotspot& h) {
-                 return QJsonObject{{"id", h.id}, {"type", h.type}, {"text", h.text}, {"from", h.from}, {"done", h.done}};
+            {"hotspots", WriteEach(a.hotspots, [](const Hotspot& h) {
+                 return QJsonObject{{"id", h.id}, {"type", h.type}, {"text", h.text}, {"from", h.from}, {"fromId", h.fromId},
+                                    {"done", h.done}};
              })},
-            {"reports", Each(a.reports, ReportJson)},
-            {"friends", TextList(a.friends)},
-            {"bandits", Each(a.bandits, [](const Bandit& b) {
+            {"reports", WriteEach(a.reports, ReportJson)},
+            {"bandits", WriteEach(a.bandits, [](const Bandit& b) {
                  return QJsonObject{{"id", b.id}, {"level", b.level}, {"fight", double(b.fight)}};
              })},
             {"banditsUntil", double(a.banditsUntil)},
-            {"surprise", Each(a.surprise, [](const SurpriseTarget& t) {
+            {"surprise", WriteEach(a.surprise, [](const SurpriseTarget& t) {
                  return QJsonObject{{"id", t.id}, {"name", t.name}, {"attacked", t.attacked}};
              })},
             {"surpriseUntil", double(a.surpriseUntil)},
@@ -81,7 +81,7 @@ QJsonObject PlayerJson(const PlayerAffairs& a)
             {"nextId", a.nextId}};
 }
 
-PlayerAffairs ReadPlayer(const Reader& r)
+PlayerAffairs ReadPlayer(const StateReader& r)
 {
     PlayerAffairs a;
     const QJsonArray offers = r.list("quests");
@@ -89,25 +89,23 @@ PlayerAffairs ReadPlayer(const Reader& r)
         if (!offers[k].isObject())
             throw std::runtime_error("quest offer: not an object");
         const QJsonObject o = offers[k].toObject();
-        const Reader offer{o, "quest offer"};
+        const StateReader offer{o, "quest offer"};
         QuestOffer& q = a.quests[size_t(k)];
-        ForEach(offer.list("quests"), "quest", [&q](const Reader& x) { q.quests.push_back(ReadQuest(x)); });
+        ReadEach(offer.list("quests"), "quest", [&q](const StateReader& x) { q.quests.push_back(ReadQuest(x)); });
         q.refreshesToday = int(offer.number("refreshesToday"));
         q.refreshDay = offer.text("refreshDay");
         q.renewAt = offer.number("renewAt");
     }
-    ForEach(r.list("hotspots"), "hotspot", [&a](const Reader& h) {
-        a.hotspots.push_back({h.text("id"), int(h.number("type")), h.text("text"), h.text("from"), h.member("done").toBool()});
+    ReadEach(r.list("hotspots"), "hotspot", [&a](const StateReader& h) {
+        a.hotspots.push_back({h.text("id"), int(h.number("type")), h.text("text"), h.text("from"), h.text("fromId"), h.flag("done")});
     });
-    ForEach(r.list("reports"), "report", [&a](const Reader& w) { a.reports.push_back(ReadReport(w)); });
-    for (const QJsonValue& f : r.list("friends"))
-        a.friends << f.toString();
-    ForEach(r.list("bandits"), "bandit", [&a](const Reader& b) {
+    ReadEach(r.list("reports"), "report", [&a](const StateReader& w) { a.reports.push_back(ReadReport(w)); });
+    ReadEach(r.list("bandits"), "bandit", [&a](const StateReader& b) {
         a.bandits.push_back({b.text("id"), int(b.number("level")), b.number("fight")});
     });
     a.banditsUntil = r.number("banditsUntil");
-    ForEach(r.list("surprise"), "surprise target", [&a](const Reader& t) {
-        a.surprise.push_back({t.text("id"), t.text("name"), t.member("attacked").toBool()});
+    ReadEach(r.list("surprise"), "surprise target", [&a](const StateReader& t) {
+        a.surprise.push_back({t.text("id"), t.text("name"), t.flag("attacked")});
     });
     a.surpriseUntil = r.number("surpriseUntil");
     a.surpriseDone = int(r.number("surpriseDone"));
@@ -120,22 +118,14 @@ PlayerAffairs ReadPlayer(const Reader& r)
 
 QJsonObject Affairs::toJson() const
 {
-    QJsonObject players;
-    for (const auto& [key, affairs] : players_)
-        players.insert(key, PlayerJson(affairs));
-    return {{"players", players}};
+    return {{"players", WriteEachMember(players_, PlayerJson)}};
 }
 
 Affairs Affairs::fromJson(const QJsonObject& json)
 {
     Affairs out;
-    const QJsonObject players = Reader{json, "affairs"}.object("players");
-    for (auto it = players.begin(); it != players.end(); ++it) {
-        if (!it.value().isObject())
-            throw std::runtime_error("affairs of \"" + it.key().toStdString() + "\" are not an object");
-        const QJsonObject o = it.value().toObject();
-        out.players_.emplace(it.key(), ReadPlayer(Reader{o, "affairs"}));
-    }
+    ReadEachMember(StateReader{json, "affairs"}.object("players"), "affairs",
+                   [&out](const QString& key, const QJsonObject& o) { out.players_.emplace(key, ReadPlayer(StateReader{o, "affairs"})); });
     return out;
 }
 

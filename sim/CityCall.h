@@ -20,6 +20,9 @@ struct CityCall {
 
 using CityHandler = Json (*)(CityCall&);
 
+// The gateway handler that runs `handler` on the calling player's city.
+GatewayHandler CityRequest(const EconomyOf& economyOf, CityHandler handler);
+
 void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* serverType, int eventId,
                     CityHandler handler);
 

@@ -1,6 +1,7 @@
 // The economy in the world's state file: every city with its buildings, farm, neighbours,
 // backpack and goods, so a restarted world goes on where it stopped.
 #include "sim/City.h"
+
 #include "sim/StateReader.h"
 
 #include <QJsonArray>
@@ -19,7 +20,7 @@ QJsonObject CropJson(const Crop& c)
 std::vector<Crop> ReadCrops(const QJsonArray& list)
 {
     std::vector<Crop> crops;
-    ForEach(list, "crop", [&](const Reader& r) {
+    ReadEach(list, "crop", [&](const StateReader& r) {
         crops.push_back({int(r.number("tile")), int(r.number("cropId")), r.number("plantedAt"), r.member("stolen").toBool()});
     });
     return crops;
@@ -32,8 +33,16 @@ QJsonObject TreeJson(const MoneyTree& t)
 
 MoneyTree ReadTree(const QJsonObject& o)
 {
-    const Reader r{o, "tree"};
+    const StateReader r{o, "tree"};
     return {int(r.number("state")), r.number("since"), r.number("readyAt"), r.member("shakenByOwner").toBool()};
+}
+
+QJsonArray TextList(const auto& texts)
+{
+    QJsonArray out;
+    for (const QString& t : texts)
+        out.append(t);
+    return out;
 }
 
 QJsonObject CityJson(const City& c)
@@ -49,7 +58,7 @@ QJsonObject CityJson(const City& c)
         defences.append(d);
     return {
         {"seed", QString::number(c.seed)},
-        {"buildings", Each(c.buildings, [](const Building& b) {
+        {"buildings", WriteEach(c.buildings, [](const Building& b) {
              return QJsonObject{{"kind", b.kind}, {"tile", b.tile}, {"level", b.level}, {"busyUntil", double(b.busyUntil)}};
          })},
         {"vipLevel", c.vipLevel},
@@ -58,16 +67,16 @@ QJsonObject CityJson(const City& c)
         {"awardDay", c.awardDay},
         {"nextAwardAt", double(c.nextAwardAt)},
         {"farmLevel", c.farmLevel},
-        {"crops", Each(c.crops, CropJson)},
+        {"crops", WriteEach(c.crops, CropJson)},
         {"tree", TreeJson(c.tree)},
-        {"neighbours", Each(c.neighbours, [](const Neighbour& n) {
+        {"neighbours", WriteEach(c.neighbours, [](const Neighbour& n) {
              return QJsonObject{{"fid", n.fid}, {"name", n.name}, {"relation", n.relation},
-                                {"crops", Each(n.crops, CropJson)}, {"tree", TreeJson(n.tree)}, {"visitedDay", n.visitedDay}};
+                                {"crops", WriteEach(n.crops, CropJson)}, {"tree", TreeJson(n.tree)}, {"visitedDay", n.visitedDay}};
          })},
         {"visitDay", c.visitDay},
         {"visitsToday", c.visitsToday},
         {"visitTiersClaimed", tiers},
-        {"items", Each(c.items, [](const Item& i) {
+        {"items", WriteEach(c.items, [](const Item& i) {
              return QJsonObject{{"aid", i.aid}, {"name", i.name}, {"category", i.category}, {"num", i.num}, {"cell", i.cell},
                                 {"canUse", i.canUse}, {"blueprint", i.blueprint}, {"style", i.style}};
          })},
@@ -76,11 +85,11 @@ QJsonObject CityJson(const City& c)
         {"nextItemId", c.nextItemId},
         {"learned", TextList(c.learned)},
         {"messages", TextList(c.messages)},
-        {"market", Each(c.market, [](const MarketGood& g) {
+        {"market", WriteEach(c.market, [](const MarketGood& g) {
              return QJsonObject{{"name", g.name}, {"desc", g.desc}, {"price", double(g.price)}, {"sold", g.sold}};
          })},
         {"marketPeriod", double(c.marketPeriod)},
-        {"offerings", Each(c.offerings, [](const Offering& o) {
+        {"offerings", WriteEach(c.offerings, [](const Offering& o) {
              return QJsonObject{{"name", o.name}, {"until", double(o.until)}};
          })},
         {"defences", defences},
@@ -92,10 +101,10 @@ QJsonObject CityJson(const City& c)
 
 City ReadCity(const QJsonObject& o)
 {
-    const Reader r{o, "city"};
+    const StateReader r{o, "city"};
     City c;
     c.seed = r.text("seed").toULongLong();
-    ForEach(r.list("buildings"), "building", [&](const Reader& b) {
+    ReadEach(r.list("buildings"), "building", [&](const StateReader& b) {
         c.buildings.push_back({int(b.number("kind")), int(b.number("tile")), int(b.number("level")), b.number("busyUntil")});
     });
     c.vipLevel = int(r.number("vipLevel"));
@@ -108,7 +117,7 @@ City ReadCity(const QJsonObject& o)
     c.farmLevel = int(r.number("farmLevel"));
     c.crops = ReadCrops(r.list("crops"));
     c.tree = ReadTree(r.object("tree"));
-    ForEach(r.list("neighbours"), "neighbour", [&](const Reader& n) {
+    ReadEach(r.list("neighbours"), "neighbour", [&](const StateReader& n) {
         c.neighbours.push_back({n.text("fid"), n.text("name"), int(n.number("relation")), ReadCrops(n.list("crops")),
                                 ReadTree(n.object("tree")), n.text("visitedDay")});
     });
@@ -116,7 +125,7 @@ City ReadCity(const QJsonObject& o)
     c.visitsToday = int(r.number("visitsToday"));
     for (const QJsonValue& t : r.list("visitTiersClaimed"))
         c.visitTiersClaimed.insert(t.toInt());
-    ForEach(r.list("items"), "item", [&](const Reader& i) {
+    ReadEach(r.list("items"), "item", [&](const StateReader& i) {
         c.items.push_back({i.text("aid"), i.text("name"), int(i.number("category")), int(i.number("num")), int(i.number("cell")),
                            i.member("canUse").toBool(), i.member("blueprint").toBool(), i.text("style")});
     });
@@ -127,11 +136,11 @@ City ReadCity(const QJsonObject& o)
         c.learned.insert(t.toString());
     for (const QJsonValue& t : r.list("messages"))
         c.messages.push_back(t.toString());
-    ForEach(r.list("market"), "market good", [&](const Reader& g) {
+    ReadEach(r.list("market"), "market good", [&](const StateReader& g) {
         c.market.push_back({g.text("name"), g.text("desc"), g.number("price"), g.member("sold").toBool()});
     });
     c.marketPeriod = r.number("marketPeriod");
-    ForEach(r.list("offerings"), "offering", [&](const Reader& f) { c.offerings.push_back({f.text("name"), f.number("until")}); });
+    ReadEach(r.list("offerings"), "offering", [&](const StateReader& f) { c.offerings.push_back({f.text("name"), f.number("until")}); });
     for (const QJsonValue& d : r.list("defences"))
         c.defences.push_back(d.toInt());
     c.defences.resize(5);
@@ -146,21 +155,14 @@ City ReadCity(const QJsonObject& o)
 
 QJsonObject Economy::toJson() const
 {
-    QJsonObject cities;
-    for (const auto& [key, city] : cities_)
-        cities.insert(key, CityJson(city));
-    return {{"cities", cities}};
+    return {{"cities", WriteEachMember(cities_, CityJson)}};
 }
 
 Economy Economy::fromJson(const QJsonObject& json)
 {
     Economy economy;
-    const QJsonObject cities = Reader{json, "economy"}.object("cities");
-    for (auto it = cities.begin(); it != cities.end(); ++it) {
-        if (!it.value().isObject())
-            throw std::runtime_error("economy: city \"" + it.key().toStdString() + "\" is not an object");
-        economy.cities_.emplace(it.key(), ReadCity(it.value().toObject()));
-    }
+    ReadEachMember(StateReader{json, "economy"}.object("cities"), "city",
+                   [&](const QString& key, const QJsonObject& city) { economy.cities_.emplace(key, ReadCity(city)); });
     return economy;
 }
 

@@ -11,17 +11,21 @@ qint64 CityCall::number(const char* key, qint64 fallback) const
     return ok ? value : fallback;
 }
 
+GatewayHandler CityRequest(const EconomyOf& economyOf, CityHandler handler)
+{
+    return [economyOf, handler](GatewayCall& c) {
+        City& city = economyOf(c.world).city(c.world, *c.player);
+        const qint64 now = NowMs(c.world);
+        city.advance(now);
+        CityCall call{c, *c.player, city, now};
+        return handler(call);
+    };
+}
+
 void AddCityHandler(Gateway& gateway, const EconomyOf& economyOf, const char* serverType, int eventId,
                     CityHandler handler)
 {
-    gateway.add(QString::fromLatin1(serverType), eventId, Gateway::Needs::Player,
-                [economyOf, handler](GatewayCall& c) {
-                    City& city = economyOf(c.world).city(c.world, *c.player);
-                    const qint64 now = NowMs(c.world);
-                    city.advance(now);
-                    CityCall call{c, *c.player, city, now};
-                    return handler(call);
-                });
+    gateway.add(QString::fromLatin1(serverType), eventId, Gateway::Needs::Player, CityRequest(economyOf, handler));
 }
 
 Json Done(const QString& message) { return Json::object({{"error", 0}, {"message", message}}); }
@@ -37,7 +41,7 @@ void AddEconomyHandlers(Gateway& gateway, const EconomyOf& economyOf)
 }
 
 void AddCityOverviewHandlers(Gateway& gateway, const EconomyOf& economyOf, GatewayHandler entry,
-                             GatewayHandler tutorial)
+                             GatewayHandler tutorial, GatewayHandler chat)
 {
     // Handled before the player is looked up: an entry names an account, not a player yet.
     auto city = [economyOf, entry](GatewayCall& c) -> Json {
@@ -52,19 +56,21 @@ void AddCityOverviewHandlers(Gateway& gateway, const EconomyOf& economyOf, Gatew
         return CityAnswer(*player, town, now);
     };
     gateway.add(QStringLiteral("build"), 1, Gateway::Needs::Nothing, city);
-    auto messages = [economyOf, tutorial](GatewayCall& c) -> Json {
+    auto messages = [economyOf, tutorial, chat](GatewayCall& c) -> Json {
         if (c.req.has(QStringLiteral("step")))
             return tutorial ? tutorial(c) : Refusal(1, QStringLiteral("未知的请求：") + Gateway::kindOf(c.req));
         City& town = economyOf(c.world).city(c.world, *c.player);
         town.advance(NowMs(c.world));
-        return PendingMessages(town);
+        return PendingMessages(town, chat ? chat(c) : Json());
     };
     gateway.add(QStringLiteral("message"), Gateway::kAnyEvent, Gateway::Needs::Player, messages);
 }
 
-Json PendingMessages(City& city)
+Json PendingMessages(City& city, Json chat)
 {
     Json list = Json::array();
+    if (chat.kind() != Json::Kind::Null)
+        list.append(std::move(chat));
     for (const QString& text : city.messages)
         list.append(Json::object({{"type", "confirmMsg"}, {"value", text}}));
     city.messages.clear();

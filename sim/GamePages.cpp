@@ -15,6 +15,7 @@ struct ChannelCodes {
 ChannelCodes CodesOf(Portal portal)
 {
     if (portal == Portal::Qihoo) return {QStringLiteral("qihoo360_c"), QStringLiteral("android")};
+    if (portal == Portal::Gfan) return {QStringLiteral("gfan"), QStringLiteral("web")};
     return {QStringLiteral("null"), QStringLiteral("web")};
 }
 
@@ -60,6 +61,36 @@ Reply ErrorPage(const QString& message)
 Reply& WithSessionCookie(Reply& reply, World& world)
 {
     return reply.header("Set-Cookie", "JSESSIONID=" + world.rng().hex(16).toUpper().toLatin1() + "; Path=/");
+}
+
+QString ServerListPage(World& world, const QString& enterUrl, Account& account)
+{
+    QString blocks;
+    for (const GameServer& server : world.servers()) {
+        const QString link = enterUrl + QStringLiteral("?server=") + server.id + QStringLiteral("&userName=")
+            + EncodeQueryValue(account.gameUser) + QStringLiteral("&pwd=") + world.sessionPassword(account);
+        blocks += QStringLiteral("<div class=\"server\" onclick=\"window.location.href='%1'\">"
+                                 "<font class=\"input_text\">%2-</font><span class=\"state\">流畅</span></div>\n")
+                      .arg(link, HtmlEscape(server.name));
+    }
+    return HtmlPage(QStringLiteral("三国时代 - 选择服务器"),
+                    QStringLiteral("<div class=\"title\">请选择服务器</div>\n") + blocks);
+}
+
+Reply ServerEnterPage(PageCall& c, const QString& loginUrl)
+{
+    const GameServer* server = c.world.server(c.req.param(QStringLiteral("server")));
+    Account* account = SessionAccount(c.world, c.req);
+    if (!server || !account) return ErrorPage(QStringLiteral("登录已失效，请重新登录！"));
+    const QString script = QStringLiteral(
+        "function relogin(){window.location.href='%1';}\n"
+        "function changeServer(){window.location.href='%1';}\n"
+        "window.location.href='%2';\n")
+        .arg(loginUrl, GameLink(c.world, c.baseUrl, *server, *account));
+    Reply reply = Reply::html(HtmlPage(QStringLiteral("三国时代 - ") + HtmlEscape(server->name),
+                                       QStringLiteral("<div>正在进入游戏……</div>\n"), script,
+                                       ServerBaseUrl(c.baseUrl, *server)));
+    return WithSessionCookie(reply, c.world);
 }
 
 // "/s1/sanguo/index.jsp?userName=..&pwd=..": the start page of an account's session.

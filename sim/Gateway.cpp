@@ -25,6 +25,12 @@ void Gateway::addWhen(const QString& serverType, int eventId, const QString& par
     variants.push_back({param, value, Entry{needs, std::move(handler)}});
 }
 
+void Gateway::addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
+                           GatewayHandler handler)
+{
+    addWhen(serverType, eventId, QStringLiteral("operateName"), operateName, needs, std::move(handler));
+}
+
 const Gateway::Entry* Gateway::find(const Request& req) const
 {
     const QString serverType = req.param(QStringLiteral("serverType"));

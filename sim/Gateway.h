@@ -38,6 +38,10 @@ public:
     // share ("useArticle" 2 by "operateName") register one variant each.
     void addWhen(const QString& serverType, int eventId, const QString& param, const QString& value, Needs needs,
                  GatewayHandler handler);
+    // The variant of a kind several features share told apart by its "operateName" (such as
+    // the item uses of "useArticle" event 2): this operation goes here, the others to add()'s.
+    void addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
+                      GatewayHandler handler);
     Reply handle(World& world, const Request& req, const GameServer& server, const QString& baseUrl) const;
 
     // "serverType=build&eventID=1", or "serverType=createRole" for a request without eventID.

@@ -2,6 +2,7 @@
 // Every feature's gateway requests, one adder per file; Site calls them all.
 #include "sim/EconomyHandlers.h"
 #include "sim/Gateway.h"
+#include "sim/SocialHandlers.h"
 
 namespace sim {
 
@@ -29,7 +30,8 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddTargetHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
-    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep);
+    AddSocialHandlers(gateway, economyOf);
+    AddCityOverviewHandlers(gateway, economyOf, BuildOverview, TutorialStep, ChatChannel);
 }
 
 }  // namespace sim

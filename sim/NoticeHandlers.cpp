@@ -1,9 +1,10 @@
 // The notifications' and war reports' gateway requests: the hotspot list ("hotspot" 1), its
 // dismissal (2), opening an entry (3), accepting a friend request (4), claiming an event's
 // reward (5); the war report list ("junqing" 1) and one report (3); a battle report's lottery
-// ("huodong" 3 with "junqingID") and the refresh after it ("huodong" 5, clientType "updata").
+// ("huodong" 3 with "junqingID"; the refresh after it is the daily rewards' "huodong" 5).
 #include "sim/AffairsCall.h"
 #include "sim/GatewayHandlers.h"
+#include "sim/Society.h"
 #include "sim/World.h"
 
 namespace sim {
@@ -94,8 +95,10 @@ Json AcceptFriend(AffairsCall& c)
     if (!h)
         return NotFound(QStringLiteral("好友请求"));
     h->done = true;
-    if (!c.affairs.friends.contains(h->from))
-        c.affairs.friends << h->from;
+    if (const Player* other = c.call.world.playerById(c.player.serverId, h->fromId))
+        Befriend(c.call.world, c.player, *other, c.now);
+    else if (!c.city.neighbour(h->fromId, 1))
+        c.city.neighbours.push_back(NewFriend(h->fromId, h->from, c.now));
     return Done(QStringLiteral("添加好友成功"));
 }
 
@@ -161,8 +164,6 @@ Json DrawReportLottery(AffairsCall& c)
     return Done(QStringLiteral("抽奖成功，粮食+%1").arg(kLotteryFood));
 }
 
-Json Settled(AffairsCall&) { return Json::object({{"error", 0}}); }
-
 }  // namespace
 
 void AddNoticeHandlers(Gateway& gateway)
@@ -175,7 +176,6 @@ void AddNoticeHandlers(Gateway& gateway)
     AddAffairsHandler(gateway, "junqing", 1, ReportList);
     AddAffairsHandler(gateway, "junqing", 3, OpenReport);
     AddAffairsVariant(gateway, "huodong", 3, "junqingID", "", DrawReportLottery);
-    AddAffairsVariant(gateway, "huodong", 5, "clientType", "updata", Settled);
 }
 
 }  // namespace sim

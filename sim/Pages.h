@@ -1,5 +1,5 @@
 #pragma once
-// The HTML pages and portal services around the game: the official portal, the 360 portal and
+// The HTML pages and portal services around the game: the official, 360 and gfan portals and
 // each game server's start page and login.do. Paths are listed in Site.cpp.
 #include "sim/Http.h"
 #include "sim/World.h"
@@ -21,6 +21,12 @@ Reply QihooAuthorize(PageCall& c);
 Reply QihooAuthorized(PageCall& c);
 Reply QihooGateway(PageCall& c);
 
+Reply GfanGamePage(PageCall& c);
+Reply GfanCaptchaImage(PageCall& c);
+Reply GfanLogin(PageCall& c);
+Reply GfanServerList(PageCall& c);
+Reply GfanEnterPage(PageCall& c);
+
 Reply GameStartPage(PageCall& c);
 Reply GameLoginDo(PageCall& c);
 
@@ -32,6 +38,13 @@ QString ServerBaseUrl(const QString& baseUrl, const GameServer& server);
 QString GameLink(World& world, const QString& baseUrl, const GameServer& server, Account& account);
 // The account whose game name and session password a request carries ("userName", "pwd").
 Account* SessionAccount(World& world, const Request& req);
+
+// A portal's server list: one block per server, its script redirect to enterUrl?server=..&userName=..&pwd=..
+// before its name.
+QString ServerListPage(World& world, const QString& enterUrl, Account& account);
+// The page a server list leads to ("server", "userName", "pwd"): its third script redirect
+// enters the game, its base is the server's; the other two lead back to the portal's login.
+Reply ServerEnterPage(PageCall& c, const QString& loginUrl);
 
 // A complete page around a body, optionally with a script and a base address.
 QString HtmlPage(const QString& title, const QString& body, const QString& script = {},

@@ -1,7 +1,9 @@
-// The quests' gateway requests: the quest list ("task" 1), claims (3), lord quest starts (4)
-// and refreshes with "无字天书" ("useArticle" 2 with operateName "task").
+// The quests' gateway requests: the quest list ("task" 1, with the holiday quests of the daily
+// rewards), claims (3), lord quest starts (4) and refreshes with "无字天书" ("useArticle" 2 with
+// operateName "task").
 #include "sim/AffairsCall.h"
 #include "sim/GatewayHandlers.h"
+#include "sim/SocialHandlers.h"
 #include "sim/World.h"
 
 namespace sim {
@@ -36,6 +38,7 @@ Json QuestList(AffairsCall& c)
             quests.append(QuestJson(q, c.now));
         task.set(QuestKindName(kind), offer.quests.empty() ? Json() : quests);
     }
+    task.set(QStringLiteral("jieri"), HolidayQuests(c));
     for (int kind = 0; kind < kQuestKinds; ++kind) {
         const QuestOffer& offer = c.affairs.quests[size_t(kind)];
         const QString name = QuestKindName(kind);
@@ -49,6 +52,8 @@ Json QuestList(AffairsCall& c)
                                                  {"daoju", Json::object({{"hasDaoju", item ? 1 : 0},
                                                                          {"articleID", item ? item->aid : QString()}})}})}});
 }
+
+constexpr qint64 kHolidayTaskType = 4;   // the daily rewards' holiday quests
 
 // "taskType" 1 lord, 2 prestige, 3 alliance; -1 for anything else.
 int KindOf(const AffairsCall& c)
@@ -75,6 +80,8 @@ void Give(AffairsCall& c, const Award& a)
 
 Json Claim(AffairsCall& c)
 {
+    if (c.number("taskType") == kHolidayTaskType)
+        return ClaimHolidayQuest(c);
     const int kind = KindOf(c);
     if (kind < 0)
         return BadParameters();

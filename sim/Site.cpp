@@ -36,6 +36,11 @@ Site::Site()
     addRoute(QStringLiteral("POST"), QStringLiteral("/360/oauth2/authorize"), QihooAuthorize);
     addRoute(QStringLiteral("GET"), QStringLiteral("/360/oauth2/oob"), QihooAuthorized);
     addRoute(QStringLiteral("POST"), QStringLiteral("/360/game_gateway/http.do"), QihooGateway);
+    addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/sgsd/"), GfanGamePage);
+    addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/pmxy/loginimg.php"), GfanCaptchaImage);
+    addRoute(QStringLiteral("POST"), QStringLiteral("/gfan/pmxy/cd.php"), GfanLogin);
+    addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/sgsd/servers.php"), GfanServerList);
+    addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/sgsd/enter.php"), GfanEnterPage);
     addRoute(QStringLiteral("GET"), QStringLiteral("/{server}/sanguo/index.jsp"), GameStartPage);
     addRoute(QStringLiteral("POST"), QStringLiteral("/{server}/login.do"), GameLoginDo);
     addRoute(QStringLiteral("*"), QStringLiteral("/{server}/http.do"), [this](PageCall& c) {

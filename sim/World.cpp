@@ -24,13 +24,18 @@ QString ServerName(int number) { return QString::number(number) + QStringLiteral
 
 QString PortalName(Portal portal)
 {
-    return portal == Portal::Official ? QStringLiteral("official") : QStringLiteral("360");
+    switch (portal) {
+    case Portal::Qihoo: return QStringLiteral("360");
+    case Portal::Gfan: return QStringLiteral("gfan");
+    default: return QStringLiteral("official");
+    }
 }
 
 std::optional<Portal> PortalFromName(const QString& name)
 {
     if (name == u"official") return Portal::Official;
     if (name == u"360") return Portal::Qihoo;
+    if (name == u"gfan") return Portal::Gfan;
     return std::nullopt;
 }
 
@@ -89,7 +94,9 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
     CheckName(user, "user name", 32);
     if (password.isEmpty()) throw std::invalid_argument("the password of \"" + user.toStdString() + "\" is empty");
     const QString game = !gameUser.isEmpty() ? gameUser
-        : portal == Portal::Qihoo ? QStringLiteral("qihoo_") + user : user;
+        : portal == Portal::Qihoo ? QStringLiteral("qihoo_") + user
+        : portal == Portal::Gfan  ? QStringLiteral("gfan_") + user
+                                  : user;
     CheckName(game, "game account name", 40);
     const Account* owner = accountByGameUser(game);
     Account* existing = account(portal, user);
@@ -243,6 +250,8 @@ QJsonObject World::toJson() const
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
+                       {"society", society_.toJson()},
+                       {"academies", academies_.toJson()},
                        {"armies", armies_.toJson()},
                        {"affairs", affairs_.toJson()}};
 }
@@ -343,6 +352,10 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("society")))
+        world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
+    if (json.contains(QStringLiteral("academies")))
+        world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
     if (json.contains(QStringLiteral("affairs")))

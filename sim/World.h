@@ -6,9 +6,12 @@
 #include "sim/WorldClock.h"
 
 #include <QJsonObject>
+#include "sim/Academy.h"
 #include "sim/Affairs.h"
 #include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Society.h"
+#include "sim/GfanPortalState.h"
 
 #include <QString>
 
@@ -20,8 +23,8 @@
 
 namespace sim {
 
-enum class Portal { Official, Qihoo };
-QString PortalName(Portal portal);                        // "official", "360"
+enum class Portal { Official, Qihoo, Gfan };
+QString PortalName(Portal portal);                        // "official", "360", "gfan"
 std::optional<Portal> PortalFromName(const QString& name);
 
 struct GameServer {
@@ -105,6 +108,11 @@ public:
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Gifts, daily rewards and mail of every player; every player's academy.
+    Society& society() { return society_; }
+    Academies& academies() { return academies_; }
+    // The gfan portal's captchas and login visits (short-lived, not saved).
+    GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
     // The players' quests, notifications, war reports and targets, saved with the world.
@@ -125,12 +133,15 @@ private:
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Society society_;
+    Academies academies_;
     Armies armies_;
     Affairs affairs_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+    GfanPortalState gfan_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.

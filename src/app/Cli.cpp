@@ -2,6 +2,8 @@
 
 #include "roles/SecretBox.h"
 #include "roles/Settings.h"
+#include "session/ChannelLogin.h"
+#include "session/GameEntry.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
@@ -24,9 +26,9 @@ struct CliProgram {
     {
         p.warn = [](const QString& text) { std::fprintf(stderr, "quillmoor: %s\n", qPrintable(text)); };
     }
-    bool load()
+    bool load(QString* error)
     {
-        if (!p.settings.load())
+        if (!OpenSettingsFile(p, error))
             return false;
         LoadStartupSettings(p);
         LoadAllSettings(p);
@@ -50,8 +52,6 @@ QString ReadStdinLine()
     return text;
 }
 
-bool IsSecretKey(const QString& key) { return key.compare(QLatin1String("GamePwd"), Qt::CaseInsensitive) == 0; }
-
 // --name value pairs after the command words.
 bool ParseOptions(const QStringList& args, int from, QHash<QString, QString>& out, QString& error)
 {
@@ -74,10 +74,24 @@ int ListRoles(Program& p)
     }
     for (int n = 1; n <= p.RoleCount; ++n) {
         const RoleRecord& r = p.role(n);
-        Print(PadText(QString::number(n), 4) + PadText(r.GameCop, 16) + PadText(r.GameServer, 12)
-              + PadText(r.GamePlayerName, 20) + r.GamePlayerNation);
+        QString line = PadText(QString::number(n), 4) + PadText(r.GameCop, 16) + PadText(r.GameServer, 12)
+                       + PadText(r.GamePlayerName, 20) + r.GamePlayerNation;
+        // A secret the key file does not open is kept; the password must be typed again.
+        if (r.unopenedSecrets.contains(QStringLiteral("GamePwd")))
+            line += QStringLiteral("  (password does not open with this key file: type it again with "
+                                   "'quillmoor settings set %1 GamePwd -')")
+                        .arg(RoleSection(n));
+        Print(line.trimmed());
     }
     return 0;
+}
+
+QStringList ChannelNames()
+{
+    QStringList names;
+    for (const Channel& c : Channels())
+        names << c.name;
+    return names << UrlOnlyChannel;
 }
 
 int AddRole(Program& p, const QStringList& args)
@@ -92,13 +106,22 @@ int AddRole(Program& p, const QStringList& args)
     for (auto it = opt.cbegin(); it != opt.cend(); ++it)
         if (!QStringList{"channel", "user", "server", "url", "name"}.contains(it.key()))
             return UsageError(QStringLiteral("roles add: unknown option --%1").arg(it.key()));
+    const QString channel = opt.value(QStringLiteral("channel")).trimmed();
+    if (!ChannelNames().contains(channel))
+        return UsageError(QStringLiteral("roles add: '%1' is not a channel; the channels are: %2")
+                              .arg(channel, ChannelNames().join(QStringLiteral(", "))));
+    const bool urlOnly = channel == UrlOnlyChannel;
+    if (urlOnly && opt.value(QStringLiteral("url")).trimmed().isEmpty())
+        return UsageError(QStringLiteral("roles add: the channel %1 enters only through --url").arg(channel));
     if (p.RoleCount >= p.capacity)
         return Failure(QStringLiteral("已达到帐号上限，不能再新增了。"));
-    const QString password = ReadStdinLine();
+    const QString password = urlOnly ? QString() : ReadStdinLine();
+    if (!urlOnly && password.isEmpty())
+        return Failure(QStringLiteral("roles add: the channel %1 logs in with a password: give it on stdin").arg(channel));
     const int n = p.RoleCount + 1;
     RoleRecord& r = p.role(n);
     r = RoleRecord{};
-    r.GameCop = opt.value(QStringLiteral("channel")).trimmed();
+    r.GameCop = channel;
     r.GameUser = opt.value(QStringLiteral("user")).trimmed();
     r.GameServer = opt.value(QStringLiteral("server")).trimmed();
     r.GameUrl = opt.value(QStringLiteral("url")).trimmed();
@@ -107,7 +130,7 @@ int AddRole(Program& p, const QStringList& args)
     p.RoleCount = static_cast<qint16>(n);
     SaveRoleSettings(p, static_cast<quint8>(n), SaveResetDefaults);
     if (p.settings.lastWriteFailed())
-        return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+        return Failure(QStringLiteral("roles add: ") + p.settings.lastError());
     Print(QStringLiteral("added role %1").arg(n));
     return 0;
 }
@@ -120,10 +143,11 @@ int RemoveRoleCommand(Program& p, const QStringList& args)
     const int n = args[1].toInt(&ok);
     if (!ok)
         return UsageError(QStringLiteral("roles remove: '%1' is not a number").arg(args[1]));
-    if (!RemoveRole(p, n))
-        return Failure(QStringLiteral("roles remove: there is no role %1 (roles: %2)").arg(n).arg(p.RoleCount));
+    QString why;
+    if (!RemoveRole(p, n, &why))
+        return Failure(QStringLiteral("roles remove: ") + why);
     if (p.settings.lastWriteFailed())
-        return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+        return Failure(QStringLiteral("roles remove: ") + p.settings.lastError());
     Print(QStringLiteral("removed role %1").arg(n));
     return 0;
 }
@@ -144,48 +168,46 @@ int Failure(const QString& message)
 int RunRolesCommand(const QString& programDir, const QStringList& args)
 {
     CliProgram cli(programDir);
-    if (!cli.load())
-        return Failure(QStringLiteral("cannot read %1").arg(cli.p.settingsPath()));
+    QString error;
+    if (!cli.load(&error))
+        return Failure(error);
     if (args.isEmpty() || (args[0] == QLatin1String("list") && args.size() == 1))
         return ListRoles(cli.p);
-    try {
-        if (args[0] == QLatin1String("add"))
-            return AddRole(cli.p, args);
-        if (args[0] == QLatin1String("remove"))
-            return RemoveRoleCommand(cli.p, args);
-    } catch (const std::exception& e) {
-        return Failure(QString::fromUtf8(e.what()));
-    }
+    if (args[0] == QLatin1String("add"))
+        return AddRole(cli.p, args);
+    if (args[0] == QLatin1String("remove"))
+        return RemoveRoleCommand(cli.p, args);
     return UsageError(QStringLiteral("unknown roles command '%1' (list, add, remove)").arg(args[0]));
 }
 
 int RunSettingsCommand(const QString& programDir, const QStringList& args)
 {
     CliProgram cli(programDir);
-    if (!cli.load())
-        return Failure(QStringLiteral("cannot read %1").arg(cli.p.settingsPath()));
+    QString error;
+    if (!cli.load(&error))
+        return Failure(error);
     Program& p = cli.p;
     if (args.size() == 3 && args[0] == QLatin1String("get")) {
+        const QString secret = QStringLiteral("settings get: %1 is a secret and is never shown").arg(args[2]);
         if (IsSecretKey(args[2]))
-            return Failure(QStringLiteral("settings get: %1 is a secret and is never shown").arg(args[2]));
+            return Failure(secret);
         const std::optional<QString> stored = p.settings.value(args[1], args[2]);
         if (!stored)
             return Failure(QStringLiteral("settings get: [%1] %2 is not set").arg(args[1], args[2]));
-        Print(ReadIniValue(p, args[1], args[2], QString()));
+        const QString value = ReadIniValue(p, args[1], args[2], QString());
+        if (SecretBox::IsSealed(value))
+            return Failure(secret);
+        Print(value);
         return 0;
     }
     if (args.size() == 4 && args[0] == QLatin1String("set")) {
         const QString value = args[3] == QLatin1String("-") ? ReadStdinLine() : args[3];
-        try {
-            if (IsSecretKey(args[2]))
-                WriteIniSecret(p, args[1], args[2], value);
-            else
-                WriteIniValue(p, args[1], args[2], value);
-        } catch (const std::exception& e) {
-            return Failure(QString::fromUtf8(e.what()));
-        }
+        if (IsSecretKey(args[2]))
+            WriteIniSecret(p, args[1], args[2], value);
+        else
+            WriteIniValue(p, args[1], args[2], value);
         if (p.settings.lastWriteFailed())
-            return Failure(QStringLiteral("cannot write %1").arg(p.settingsPath()));
+            return Failure(QStringLiteral("settings set: ") + p.settings.lastError());
         return 0;
     }
     return UsageError(QStringLiteral("usage: settings get SECTION KEY | settings set SECTION KEY VALUE"));

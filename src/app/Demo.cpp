@@ -3,6 +3,7 @@
 #include "app/Cli.h"
 #include "app/Gui.h"
 #include "app/Play.h"
+#include "captcha/Orc.h"
 #include "military/QueueRules.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
@@ -12,6 +13,7 @@
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
+#include "sim/Captcha.h"
 #include "sim/Server.h"
 
 #include <QApplication>
@@ -30,13 +32,14 @@ struct DemoRole {
     const char* server;
 };
 
-// Official and 360 logins on two servers, one new account that creates its character, and
-// one role that only ever enters through its stored game link.
+// Official, 360 and gfan logins on three servers, one new account that creates its character,
+// and one role that only ever enters through its stored game link.
 const DemoRole DemoRoles[] = {
     {"官网三国时代", "zhao", "demo-zhao", "1区"},
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
+    {"机锋帐号三国时代", "wu", "demo-wu", "3区"},   // its captcha is read by the recognizer
 };
 
 // The tasks the program can play today: one digit per task of the table.
@@ -84,8 +87,13 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+    // The digit patterns a settings file for the gfan portal is delivered with.
+    WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
     const QString tasks = BuiltTaskList();
+    sim::Server& simServer = server;
+    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
@@ -99,6 +107,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         ResetRoleSettings(r);
         r.TaskList = tasks;
         r.FarmCord = QStringLiteral("1:30%:35%:35%");   // harvest and plant half-hour crops
+        r.ZengSong = simServer.withWorld([&user](sim::World& w) { return sim::DemoGiftSetting(w, user); });
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     };
     for (const DemoRole& d : DemoRoles)
@@ -153,7 +162,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
         return Failure(QStringLiteral("cannot start the simulated world: ") + QString::fromUtf8(e.what()));
     }
     PrepareDemoFolder(dir, server);
-    std::printf("Simulated game world at %s\nDemo program folder: %s\nFive roles; Ctrl+C stops.\n\n",
+    std::printf("Simulated game world at %s\nDemo program folder: %s\nSix roles; Ctrl+C stops.\n\n",
                 qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)));
     std::fflush(stdout);
 

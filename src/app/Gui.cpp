@@ -7,6 +7,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/Scheduler.h"
 #include "shell/Startup.h"
+#include "shell/ui/SettingsDialogs.h"
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
     frmMain window(p);
     window.schedulerTick = [&p] { SchedulerTick(p); };
     window.writeLog = [&p](quint8 role, const QString& text) { WriteLog(p, role, text); };
+    InstallSettingsDialogs(window, p);
     window.show();
     if (autoStart && p.RoleCount > 0)
         QTimer::singleShot(0, &window, [&window] { window.startPlay(); });

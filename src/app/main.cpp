@@ -6,13 +6,30 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 namespace {
 int Usage()
 {
     return UsageError(QStringLiteral(
-        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | roles ... | settings ... | demo [--headless] [--for SECONDS]]"));
+        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | roles ... | settings ... | demo [--headless] [--for SECONDS]] (--help for more)"));
 }
+
+const char HelpText[] =
+    "usage:\n"
+    "  quillmoor [--data-dir DIR] [gui]                 the main window\n"
+    "  quillmoor [--data-dir DIR] play [--for SECONDS]  unattended play without a window; log lines on stdout\n"
+    "  quillmoor [--data-dir DIR] roles                 list the roles\n"
+    "  quillmoor [--data-dir DIR] roles add --channel NAME --user U --server S [--url URL] [--name N]\n"
+    "                                                   add a role; the password is read from stdin\n"
+    "  quillmoor [--data-dir DIR] roles remove N        remove role N (not while the window or play runs)\n"
+    "  quillmoor [--data-dir DIR] settings get SECTION KEY\n"
+    "  quillmoor [--data-dir DIR] settings set SECTION KEY VALUE   (VALUE \"-\" reads stdin)\n"
+    "  quillmoor demo [--headless] [--for SECONDS]      simulated world + demo accounts + play\n"
+    "  quillmoor --help | --version\n"
+    "The program folder is --data-dir, else $QUILLMOOR_HOME, else the program's folder when writable,\n"
+    "else the per-user data folder. $QUILLMOOR_KEY_FILE names the key file of the stored passwords.\n"
+    "Exit codes: 0 success, 2 usage error, 1 any other failure.\n";
 }
 
 int main(int argc, char** argv)
@@ -30,6 +47,14 @@ int main(int argc, char** argv)
     }
     const QString command = args.isEmpty() ? QStringLiteral("gui") : args.takeFirst();
 
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("version")) {
+        std::printf("quillmoor %d.%d.%d\n", QUILLMOOR_VERSION_MAJOR, QUILLMOOR_VERSION_MINOR, QUILLMOOR_VERSION_PATCH);
+        return 0;
+    }
     if (command == QLatin1String("gui")) {
         if (!args.isEmpty())
             return Usage();
@@ -47,9 +72,5 @@ int main(int argc, char** argv)
         return RunSettingsCommand(programDir, args);
     if (command == QLatin1String("play"))
         return RunPlay(programDir, args);
-    if (command == QLatin1String("--help") || command == QLatin1String("help")) {
-        Usage();
-        return 0;
-    }
     return Usage();
 }

@@ -1,6 +1,6 @@
 #include "military/Targets.h"
 
-#include "military/MilitaryAnswers.h"
+#include "net/AnswerValues.h"
 #include "military/QueueRules.h"
 #include "military/Queues.h"
 #include "military/RosterRules.h"

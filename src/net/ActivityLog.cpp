@@ -15,17 +15,36 @@
 namespace {
 const QString Crlf = QStringLiteral("\r\n");
 
-// Opens for appending, creating the folder when it is missing.
-bool AppendBytes(const QString& path, const QByteArray& bytes)
+const auto OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const auto OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
+
+// Opens for appending, creating the folder when it is missing. A private file (the activity
+// log: it names the roles and what they do) is made readable by its owner only, in a folder
+// of the owner's only.
+bool AppendBytes(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const auto mode = QIODevice::WriteOnly | QIODevice::Append;
+    auto open = [&] { return ownerOnly ? file.open(mode, OwnerFile) : file.open(mode); };
+    if (!open()) {
+        const QString folder = QFileInfo(path).absolutePath();
+        QDir().mkpath(folder);
+        if (ownerOnly)
+            QFile::setPermissions(folder, OwnerFolder);
+        if (!open())
             return false;
     }
     return file.write(bytes) == bytes.size();
 }
+}
+
+void PrepareDataFolder(const Program& p)
+{
+    const QDir folder(p.dataDir());
+    QDir().mkpath(folder.path());
+    QFile::setPermissions(folder.path(), OwnerFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("Log*.txt")}, QDir::Files))
+        QFile::setPermissions(folder.filePath(name), OwnerFile);
 }
 
 QString DailyLogPath(const Program& p, double day)
@@ -54,7 +73,8 @@ void WriteLog(Program& p, quint8 role, const QString& text)
     if (p.LogText.size() > LogTextLimit)
         p.LogText.truncate(LogTextLimit);
     p.host->logTextChanged(line);
-    AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf));
+    AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
+                true);
     WaitMs(p, 0);
 }
 
@@ -62,7 +82,7 @@ void AppendTextFile(Program& p, const QString& name, const QString& text)
 {
     const QString path = FileInProgramFolder(p.programDir, name);
     if (!text.isEmpty() && !path.isEmpty())
-        AppendBytes(path, ToCodePage(text + Crlf));
+        AppendBytes(path, ToCodePage(text + Crlf), false);
     WaitMs(p, 0);
 }
 

@@ -14,6 +14,8 @@ void WriteLog(Program& p, quint8 role, const QString& text = QString());
 
 // The day's log file: "Log" + yyyyMMdd + ".txt" in the data folder.
 QString DailyLogPath(const Program& p, double day);
+// Makes the data folder; it and the log files in it are readable by their owner only.
+void PrepareDataFolder(const Program& p);
 
 // The program's own text files in the program folder, in the code page. AppendTextFile adds
 // the text as one line (nothing when it is empty); ReadTextFile gives the whole file, creating

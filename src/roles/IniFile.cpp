@@ -1,204 +1,276 @@
 #include "roles/IniFile.h"
 
-#include "shell/CodePage.h"
-
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
-QString Fold(const QString& s) { return s.trimmed().toLower(); }
+// How long a write waits for another instance's write to finish (those take milliseconds).
+constexpr int LockWaitMs = 10000;
+
+const auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString WriteLockPath(const QString& path) { return path + QStringLiteral(".lock"); }
+
+QString GuardName(const QString& section, const QString& key)
+{
+    return section.trimmed().toLower() + QLatin1Char('\n') + key.trimmed().toLower();
 }
 
-IniFile::IniFile(QString path) : path_(std::move(path))
+QString DamagedReason(const QString& path)
 {
-    sections_.push_back({});
+    return QStringLiteral("%1 holds no settings that can be read; it is left as it is "
+                          "(QUILLMOOR_FORCE_SETTINGS=1 starts it anew and keeps a copy beside it)")
+        .arg(Native(path));
+}
+QString UsePrefix(const QString& path) { return QFileInfo(path).fileName() + QStringLiteral(".inuse-"); }
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+IniFile::~IniFile() = default;
+
+std::optional<QByteArray> IniFile::readDisk(QString* error) const
+{
+    QFile file(path_);
+    if (!file.exists())
+        return QByteArray();
+    if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(Native(path_));
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 bool IniFile::load()
 {
-    sections_.clear();
-    sections_.push_back({});
-    QFile file(path_);
-    if (!file.exists()) {
-        reindexSections();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly))
+    pending_.clear();
+    synced_.clear();
+    removeStaleTemporaries();
+    QString error;
+    const std::optional<QByteArray> bytes = readDisk(&error);
+    if (!bytes) {
+        doc_ = IniDocument();
+        lastError_ = error;
         return false;
-    const QString text = FromCodePage(file.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
-            Section s;
-            s.name = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
-            sections_.push_back(std::move(s));
-            continue;
-        }
-        Section& current = sections_.back();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-            Entry e{line.left(eq).trimmed(), line.mid(eq + 1), {}};
-            const QString folded = Fold(e.key);
-            if (current.index.contains(folded))
-                continue;   // the first of two equal keys wins, as with the profile functions
-            current.index.insert(folded, static_cast<int>(current.entries.size()));
-            current.entries.push_back(std::move(e));
-        } else {
-            current.entries.push_back({{}, {}, line});
-        }
     }
-    // A file ends with a line break; do not keep the empty piece after it as a line.
-    Section& last = sections_.back();
-    if (!last.entries.empty() && last.entries.back().key.isEmpty() && last.entries.back().raw.isEmpty())
-        last.entries.pop_back();
-    reindexSections();
+    doc_ = IniDocument::parse(*bytes);
+    lastError_ = damaged() ? DamagedReason(path_) : QString();
     return true;
 }
 
-void IniFile::reindexSections()
+// QSaveFile writes into "<name>.XXXXXX" beside the file and renames it on commit; a writer
+// killed in between leaves that file behind. They are removed under the write lock only, so
+// that no living writer's file is taken.
+void IniFile::removeStaleTemporaries() const
 {
-    sectionIndex_.clear();
-    for (size_t i = 1; i < sections_.size(); ++i) {
-        const QString folded = Fold(sections_[i].name);
-        if (!sectionIndex_.contains(folded))
-            sectionIndex_.insert(folded, static_cast<int>(i));
-    }
-}
-
-IniFile::Section* IniFile::find(const QString& section)
-{
-    const auto it = sectionIndex_.constFind(Fold(section));
-    return it == sectionIndex_.cend() ? nullptr : &sections_[static_cast<size_t>(*it)];
-}
-
-const IniFile::Section* IniFile::find(const QString& section) const
-{
-    const auto it = sectionIndex_.constFind(Fold(section));
-    return it == sectionIndex_.cend() ? nullptr : &sections_[static_cast<size_t>(*it)];
-}
-
-std::optional<QString> IniFile::value(const QString& section, const QString& key) const
-{
-    const Section* s = find(section);
-    if (!s)
-        return std::nullopt;
-    const auto it = s->index.constFind(Fold(key));
-    if (it == s->index.cend())
-        return std::nullopt;
-    return s->entries[static_cast<size_t>(*it)].value;
-}
-
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
-{
-    Section* s = find(section);
-    if (!s) {
-        Section fresh;
-        fresh.name = section;
-        sections_.push_back(std::move(fresh));
-        sectionIndex_.insert(Fold(section), static_cast<int>(sections_.size() - 1));
-        s = &sections_.back();
-    }
-    const QString folded = Fold(key);
-    const auto it = s->index.constFind(folded);
-    if (it != s->index.cend()) {
-        Entry& e = s->entries[static_cast<size_t>(*it)];
-        if (e.value == value)
-            return;
-        e.value = value;
-    } else {
-        // New keys go after the last key of the section, before trailing blank lines.
-        size_t at = s->entries.size();
-        while (at > 0 && s->entries[at - 1].key.isEmpty() && s->entries[at - 1].raw.trimmed().isEmpty())
-            --at;
-        s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{key, value, {}});
-        s->index.clear();
-        for (size_t i = 0; i < s->entries.size(); ++i)
-            if (!s->entries[i].key.isEmpty())
-                s->index.insert(Fold(s->entries[i].key), static_cast<int>(i));
-    }
-    changed();
-}
-
-void IniFile::removeKey(const QString& section, const QString& key)
-{
-    Section* s = find(section);
-    if (!s || !s->index.contains(Fold(key)))
+    const QFileInfo info(path_);
+    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
+                                       + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    auto found = [&] {
+        QStringList names;
+        for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+            if (temporary.match(name).hasMatch())
+                names << name;
+        return names;
+    };
+    if (found().isEmpty())
         return;
-    s->entries.erase(s->entries.begin() + s->index.value(Fold(key)));
-    s->index.clear();
-    for (size_t i = 0; i < s->entries.size(); ++i)
-        if (!s->entries[i].key.isEmpty())
-            s->index.insert(Fold(s->entries[i].key), static_cast<int>(i));
-    changed();
-}
-
-void IniFile::removeSection(const QString& section)
-{
-    const auto it = sectionIndex_.constFind(Fold(section));
-    if (it == sectionIndex_.cend())
+    QLockFile lock(WriteLockPath(path_));
+    if (!lock.tryLock(LockWaitMs))
         return;
-    sections_.erase(sections_.begin() + *it);
-    reindexSections();
-    changed();
+    for (const QString& name : found())
+        info.dir().remove(name);
 }
 
-bool IniFile::hasSection(const QString& section) const { return find(section) != nullptr; }
-
-QStringList IniFile::sectionNames() const
+void IniFile::note(Change change)
 {
-    QStringList names;
-    for (size_t i = 1; i < sections_.size(); ++i)
-        names << sections_[i].name;
-    return names;
-}
-
-QStringList IniFile::keys(const QString& section) const
-{
-    QStringList out;
-    if (const Section* s = find(section))
-        for (const Entry& e : s->entries)
-            if (!e.key.isEmpty())
-                out << e.key;
-    return out;
-}
-
-void IniFile::changed()
-{
-    dirty_ = true;
+    pending_.push_back(std::move(change));
     if (batchDepth_ == 0)
         flush();
 }
 
+void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (abandoned_ || !doc_.setValue(section, key, value))
+        return;
+    note({Change::Set, section, key, value, false, std::nullopt});
+}
+
+std::optional<QString> IniFile::synced(const QString& section, const QString& key) const
+{
+    const auto it = synced_.constFind(GuardName(section, key));
+    return it != synced_.cend() ? *it : doc_.value(section, key);
+}
+
+void IniFile::setGuardedValue(const QString& section, const QString& key, const QString& value)
+{
+    const std::optional<QString> before = synced(section, key);
+    if (abandoned_ || !doc_.setValue(section, key, value))
+        return;
+    synced_.insert(GuardName(section, key), before);
+    note({Change::Set, section, key, value, true, before});
+}
+
+bool IniFile::changedElsewhere(const QString& section, const QString& key) const
+{
+    QString error;
+    const std::optional<QByteArray> bytes = readDisk(&error);
+    return !bytes || IniDocument::parse(*bytes).value(section, key) != synced(section, key);
+}
+
+void IniFile::removeKey(const QString& section, const QString& key)
+{
+    if (abandoned_ || !doc_.removeKey(section, key))
+        return;
+    note({Change::RemoveKey, section, key, {}, false, std::nullopt});
+}
+
+void IniFile::removeSection(const QString& section)
+{
+    if (abandoned_ || !doc_.removeSection(section))
+        return;
+    note({Change::RemoveSection, section, {}, {}, false, std::nullopt});
+}
+
+void IniFile::abandon(const QString& reason)
+{
+    pending_.clear();
+    fail(reason, false);
+    abandoned_ = batchDepth_ > 0;
+}
+
 void IniFile::endBatch()
 {
-    if (--batchDepth_ == 0 && dirty_)
+    if (--batchDepth_ > 0)
+        return;
+    abandoned_ = false;
+    if (!pending_.empty())
         flush();
+}
+
+bool IniFile::fail(const QString& reason, bool keepPending)
+{
+    if (!keepPending)
+        pending_.clear();
+    writeFailed_ = true;
+    lastError_ = reason;
+    if (report_)
+        report_(reason);
+    return false;
+}
+
+bool IniFile::keepDamagedCopy(const QByteArray& bytes)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path_ + QStringLiteral(".bad-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path_ + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
+    QFile out(copy);
+    return out.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly) && out.write(bytes) == bytes.size()
+           && out.flush();
 }
 
 bool IniFile::flush()
 {
-    QString text;
-    for (size_t i = 0; i < sections_.size(); ++i) {
-        const Section& s = sections_[i];
-        if (i > 0)
-            text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries)
-            text += (e.key.isEmpty() ? e.raw : e.key + QLatin1Char('=') + e.value) + QStringLiteral("\r\n");
-    }
+    if (pending_.empty())
+        return !writeFailed_;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile out(path_);
-    writeFailed_ = true;
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(ToCodePage(text)) < 0 || !out.commit())
-        return false;
+    QLockFile lock(WriteLockPath(path_));
+    if (!lock.tryLock(LockWaitMs))
+        return fail(QStringLiteral("cannot write %1: another program keeps it locked (%2)")
+                        .arg(Native(path_), Native(WriteLockPath(path_))),
+                    true);
+    QString error;
+    const std::optional<QByteArray> before = readDisk(&error);
+    if (!before)
+        return fail(error, true);
+    IniDocument disk = IniDocument::parse(*before);
+    if (disk.hasTextButNoSections()) {
+        if (!overwriteDamaged_)
+            return fail(DamagedReason(path_), false);
+        if (!keepDamagedCopy(*before))
+            return fail(QStringLiteral("cannot keep a copy of the damaged %1").arg(Native(path_)), true);
+        disk = IniDocument();
+    }
+    QSet<QString> guarded;   // a later change of a guarded key in the batch follows the first
+    for (const Change& c : pending_) {
+        switch (c.kind) {
+        case Change::Set:
+            if (c.guarded && !guarded.contains(GuardName(c.section, c.key))) {
+                guarded.insert(GuardName(c.section, c.key));
+                if (disk.value(c.section, c.key) != c.before)
+                    return fail(QStringLiteral("%1 was changed by another program ([%2] %3); nothing was written, "
+                                               "start again to see its changes")
+                                    .arg(Native(path_), c.section, c.key),
+                                false);
+            }
+            disk.setValue(c.section, c.key, c.value);
+            break;
+        case Change::RemoveKey:
+            disk.removeKey(c.section, c.key);
+            break;
+        case Change::RemoveSection:
+            disk.removeSection(c.section);
+            break;
+        }
+    }
+    const QByteArray after = disk.serialize();
+    if (after != *before || !QFileInfo::exists(path_)) {
+        QSaveFile out(path_);
+        if (!out.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
+        out.setPermissions(OwnerOnly);
+        if (out.write(after) != after.size() || !out.commit())
+            return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
+        ++writeCount_;
+    }
+    for (const Change& c : pending_)
+        if (c.guarded)
+            synced_.insert(GuardName(c.section, c.key), c.value);
+    pending_.clear();
     writeFailed_ = false;
-    dirty_ = false;
-    ++writeCount_;
+    lastError_.clear();
     return true;
+}
+
+void IniFile::claimUse()
+{
+    if (use_)
+        return;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    const QString name = QFileInfo(path_).dir().filePath(UsePrefix(path_) + QString::number(QCoreApplication::applicationPid()));
+    use_ = std::make_unique<QLockFile>(name);
+    use_->setStaleLockTime(0);
+    if (!use_->tryLock(0))
+        use_.reset();
+}
+
+qint64 IniFile::usedElsewhere() const
+{
+    const QDir dir = QFileInfo(path_).dir();
+    const QString own = UsePrefix(path_) + QString::number(QCoreApplication::applicationPid());
+    for (const QString& name : dir.entryList({UsePrefix(path_) + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        if (name == own)
+            continue;
+        QLockFile probe(dir.filePath(name));
+        probe.setStaleLockTime(0);
+        if (probe.tryLock(0)) {
+            probe.unlock();   // a dead program's: gone now
+            continue;
+        }
+        qint64 pid = 0;
+        QString host, app;
+        probe.getLockInfo(&pid, &host, &app);
+        return pid > 0 ? pid : -1;
+    }
+    return 0;
 }

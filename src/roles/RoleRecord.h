@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -115,6 +116,9 @@ struct RoleRecord {
     QString GamePlayerID;
     QString GameUrl;
     QString GamePlayerNation;
+    // Secrets stored under a key this program does not have (key -> the stored text): written
+    // back as they stand while their field stays empty, until the user types them again.
+    QHash<QString, QString> unopenedSecrets;
     // Server clock.
     double ServerDayStart = 0;
     double QuizStart = 0;

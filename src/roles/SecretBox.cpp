@@ -6,43 +6,67 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
 #include <sodium.h>
-#include <stdexcept>
 
 namespace SecretBox {
 namespace {
-QByteArray LoadOrCreateKey()
+struct CachedKey {
+    QString path;
+    QByteArray key;
+};
+CachedKey& Cache()
 {
-    static QByteArray cachedKey;
-    static QString cachedPath;
-    const QString path = KeyFilePath();
-    if (!cachedKey.isEmpty() && cachedPath == path)
-        return cachedKey;
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium cannot start");
+    static CachedKey cache;
+    return cache;
+}
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The key in the key file; nullopt when there is no key file. Throws KeyFileError when it is
+// there but unusable.
+std::optional<QByteArray> ReadKey(const QString& path)
+{
+    if (Cache().path == path && !Cache().key.isEmpty())
+        return Cache().key;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (info.isDir())
+        throw KeyFileError("the key file " + Native(path).toStdString() + " is a folder");
     QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the key file " + path.toStdString());
-        QByteArray key = file.readAll();
-        if (key.size() != crypto_secretbox_KEYBYTES)
-            throw std::runtime_error("the key file " + path.toStdString() + " is damaged");
-        cachedKey = key;
-    } else {
-        QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-        randombytes_buf(key.data(), static_cast<size_t>(key.size()));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot create the key file " + path.toStdString());
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        out.write(key);
-        if (!out.commit())
-            throw std::runtime_error("cannot write the key file " + path.toStdString());
-        cachedKey = key;
-    }
-    cachedPath = path;
-    return cachedKey;
+    if (!file.open(QIODevice::ReadOnly))
+        throw KeyFileError("cannot read the key file " + Native(path).toStdString() + ": "
+                           + file.errorString().toStdString());
+    const QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        throw KeyFileError("the key file " + Native(path).toStdString() + " is damaged ("
+                           + (key.isEmpty() ? std::string("empty") : std::to_string(info.size()) + " bytes")
+                           + "; a key has " + std::to_string(crypto_secretbox_KEYBYTES) + " bytes)");
+    Cache() = {path, key};
+    return key;
+}
+
+QByteArray MakeKey(const QString& path)
+{
+    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(key.data(), static_cast<size_t>(key.size()));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw KeyFileError("cannot make the key file " + Native(path).toStdString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(key);
+    if (!out.commit())
+        throw KeyFileError("cannot write the key file " + Native(path).toStdString());
+    Cache() = {path, key};
+    return key;
+}
+
+void StartSodium()
+{
+    if (sodium_init() < 0)
+        throw KeyFileError("libsodium cannot start");
 }
 }
 
@@ -55,13 +79,28 @@ QString KeyFilePath()
         + QStringLiteral("/quillmoor/secret.key");
 }
 
+bool CheckKeyFile(QString* error)
+{
+    try {
+        ReadKey(KeyFilePath());
+        return true;
+    } catch (const KeyFileError& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
 bool IsSealed(const QString& stored) { return stored.startsWith(QLatin1String(Prefix)); }
 
 QString Seal(const QString& plain)
 {
     if (plain.isEmpty())
         return {};
-    const QByteArray key = LoadOrCreateKey();
+    StartSodium();
+    const QString path = KeyFilePath();
+    const std::optional<QByteArray> existing = ReadKey(path);
+    const QByteArray key = existing ? *existing : MakeKey(path);
     const QByteArray message = plain.toUtf8();
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
@@ -79,24 +118,28 @@ QString Open(const QString& stored, bool* ok)
         *ok = true;
     if (!IsSealed(stored))
         return stored;
-    const QByteArray box = QByteArray::fromBase64(stored.mid(int(sizeof(Prefix)) - 1).toLatin1());
-    const QByteArray key = LoadOrCreateKey();
-    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (box.size() < overhead) {
-        if (ok)
-            *ok = false;
+    if (ok)
+        *ok = false;
+    std::optional<QByteArray> key;
+    try {
+        StartSodium();
+        key = ReadKey(KeyFilePath());
+    } catch (const KeyFileError&) {
         return {};
     }
+    const QByteArray box = QByteArray::fromBase64(stored.mid(int(sizeof(Prefix)) - 1).toLatin1());
+    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (!key || box.size() < overhead)
+        return {};
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     QByteArray message(box.size() - overhead, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
                                    nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES),
-                                   nonce, reinterpret_cast<const unsigned char*>(key.constData())) != 0) {
-        if (ok)
-            *ok = false;
+                                   nonce, reinterpret_cast<const unsigned char*>(key->constData())) != 0)
         return {};
-    }
+    if (ok)
+        *ok = true;
     return QString::fromUtf8(message);
 }
 }

@@ -2,14 +2,22 @@
 
 #include "shell/CodePage.h"
 
+#include <array>
+
 namespace {
-int AlphabetIndex(QChar c)
+// Position of each ASCII character in the alphabet, -1 for the others.
+constexpr std::array<qint8, 128> AlphabetPositions()
 {
+    std::array<qint8, 128> positions{};
+    for (auto& p : positions)
+        p = -1;
     for (int i = 0; i < 16; ++i)
-        if (c == QLatin1Char(IniAlphabet[i]))
-            return i;
-    return -1;
+        positions[static_cast<size_t>(IniAlphabet[i])] = static_cast<qint8>(i);
+    return positions;
 }
+constexpr std::array<qint8, 128> Positions = AlphabetPositions();
+
+int AlphabetIndex(QChar c) { return c.unicode() < 128 ? Positions[c.unicode()] : -1; }
 }
 
 QString EncodeIniText(const QString& plain)

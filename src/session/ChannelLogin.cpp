@@ -17,16 +17,21 @@ QString OfficialLogin(Program& p, const QString& user, const QString& password, 
     return LoginOfficial(p, user, password);
 }
 
+QString GfanLogin(Program& p, const QString& user, const QString& password, const QString&)
+{
+    return LoginGfan(p, user, password);
+}
+
 // The logins of the 9game, UC, QQ, weibo, 91 and gfan portals join this table as they are built.
 const std::vector<Channel> ChannelTable = {
-    {QStringLiteral("官网三国时代"), OfficialLogin, true},
+    {QStringLiteral("官网三国时代"), OfficialLogin, true, OfficialLoginPage},
     {QStringLiteral("9游三国时代-UC"), {}, true},
     {QStringLiteral("9游三国时代-九游"), {}, true},
     {QStringLiteral("9游新佣兵三国-UC"), {}, true},
     {QStringLiteral("9游新佣兵三国-九游"), {}, true},
     {QStringLiteral("腾讯三国时代"), {}, true},
     {QStringLiteral("91三国时代"), {}, true},
-    {QStringLiteral("机锋帐号三国时代"), {}, true},
+    {QStringLiteral("机锋帐号三国时代"), GfanLogin, true},
     {QStringLiteral("微博帐号三国时代"), {}, true},
     {QStringLiteral("360三国时代"), Login360, false},
 };

@@ -13,11 +13,16 @@ namespace {
 QString ClickCoordinate() { return QString::number(10 + QRandomGenerator::global()->bounded(70)); }
 }  // namespace
 
+QString OfficialLoginPage(Program& p)
+{
+    return ReadPortalSettings(p).officialPortal + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null");
+}
+
 QString LoginOfficial(Program& p, const QString& user, const QString& password)
 {
     const PortalSettings portal = ReadPortalSettings(p);
     FreshHttpClient(p);
-    GetPage(p, portal.officialPortal + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    GetPage(p, OfficialLoginPage(p));
     // The blank before "&y=" is what the portal's page sends.
     const QString body = QStringLiteral("username=") + EncodeQueryValue(user) + QStringLiteral("&password=")
         + EncodeQueryValue(password) + QStringLiteral("&serverType=sanguoGameWay&eventID=2&channel=null&uuid=")

@@ -16,7 +16,7 @@ PortalSettings DefaultPortalSettings()
 {
     const QString official = QStringLiteral("http://127.0.0.1:8480/official");
     return {official, official, QStringLiteral("http://127.0.0.1:8480/360"), QStringLiteral("http://127.0.0.1:8480/360"),
-            QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab")};
+            QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab"), QStringLiteral("http://127.0.0.1:8480/gfan")};
 }
 
 PortalSettings ReadPortalSettings(Program& p)
@@ -25,5 +25,5 @@ PortalSettings ReadPortalSettings(Program& p)
     const QString officialPortal = BaseUrl(p, OfficialPortalKey, d.officialPortal);
     return {officialPortal, BaseUrl(p, OfficialGatewayKey, officialPortal), BaseUrl(p, QihooAuthKey, d.qihooAuth),
             BaseUrl(p, QihooGatewayKey, d.qihooGateway),
-            ReadIniValue(p, UserInfoSection, QihooClientIdKey, d.qihooClientId).trimmed()};
+            ReadIniValue(p, UserInfoSection, QihooClientIdKey, d.qihooClientId).trimmed(), BaseUrl(p, GfanSiteKey, d.gfanSite)};
 }

@@ -11,6 +11,7 @@ struct PortalSettings {
     QString qihooAuth;        // "/oauth2/authorize"
     QString qihooGateway;     // "/game_gateway/http.do"
     QString qihooClientId;    // the identifier the 360 portal issued to the game client
+    QString gfanSite;         // "/sgsd/", "/pmxy/loginimg.php", "/pmxy/cd.php"
 };
 
 inline const QString OfficialPortalKey = QStringLiteral("OfficialPortalUrl");
@@ -18,6 +19,7 @@ inline const QString OfficialGatewayKey = QStringLiteral("OfficialGatewayUrl");
 inline const QString QihooAuthKey = QStringLiteral("QihooAuthUrl");
 inline const QString QihooGatewayKey = QStringLiteral("QihooGatewayUrl");
 inline const QString QihooClientIdKey = QStringLiteral("QihooClientId");
+inline const QString GfanSiteKey = QStringLiteral("GfanSiteUrl");
 
 // The defaults point at quillmoor-sim started with --port 8480.
 PortalSettings DefaultPortalSettings();

@@ -3,14 +3,38 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace {
+// ASCII is the same in the code page: most texts (settings values, keys, requests) need no
+// converter at all.
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+}
+
 QByteArray ToCodePage(const QString& text)
 {
+    if (IsAscii(text))
+        return text.toLatin1();
     QStringEncoder encoder("GB18030");
     return encoder.encode(text);
 }
 
 QString FromCodePage(const QByteArray& bytes)
 {
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GB18030");
     return decoder.decode(bytes);
 }

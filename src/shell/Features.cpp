@@ -2,6 +2,8 @@
 #include "shell/Features.h"
 
 #include "economy/EconomyTasks.h"
+#include "economy/Research.h"
+#include "social/SocialTasks.h"
 #include "shell/TaskTable.h"
 #include "social/QuestTasks.h"
 
@@ -10,8 +12,9 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (const TaskRow& row : QuestTaskRows())
-        rows.push_back(row);
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuestTaskRows})
+        for (const TaskRow& row : more())
+            rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
     return rows;
 }

@@ -33,4 +33,12 @@ public:
     virtual bool confirm(const QString& text) { (void)text; return true; }
     // Asks the user to read a captcha picture; empty when cancelled.
     virtual QString askCaptcha(const QString& imagePath) { (void)imagePath; return {}; }
+    // The same with the digits read so far in the text box and a countdown: when it runs out,
+    // what stands in the box is confirmed. A host without a countdown asks as above.
+    virtual QString askCaptcha(const QString& imagePath, const QString& prefilled, int seconds)
+    {
+        (void)prefilled;
+        (void)seconds;
+        return askCaptcha(imagePath);
+    }
 };

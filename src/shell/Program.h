@@ -72,6 +72,9 @@ struct Program {
     double PauseUntil = 0;            // no tick runs before this time
     quint32 TickStart = 0;            // tick count at the start of the running tick
 
+    // The captcha text of the current gfan login: recognised, or confirmed in the captcha dialog.
+    QString CaptchaText;
+
     // Texts handed to and back from the pickers.
     QString PickedRoles;
     QString ChooserText;

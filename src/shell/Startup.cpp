@@ -1,19 +1,24 @@
 #include "shell/Startup.h"
 
+#include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
 #include "roles/Settings.h"
 #include "shell/Features.h"
 #include "shell/Program.h"
 
-#include <QDir>
-
 bool PrepareProgram(Program& p, QString* error)
 {
-    if (!p.settings.load()) {
+    QString reason;
+    if (!OpenSettingsFile(p, &reason)) {
         if (error)
-            *error = QStringLiteral("无法读取设置文件：") + QDir::toNativeSeparators(p.settingsPath());
+            *error = reason;
         return false;
     }
+    // A write that fails later (a full disk, another program's change of the role list) is
+    // told in the log.
+    p.settings.setFailureReport([&p](const QString& why) { p.warn(why); });
+    p.settings.claimUse();
+    PrepareDataFolder(p);
     LoadStartupSettings(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     InstallFeatures(p);
@@ -23,7 +28,6 @@ bool PrepareProgram(Program& p, QString* error)
 void StartPlayState(Program& p)
 {
     LoadAllSettings(p);
-    QDir().mkpath(p.dataDir());
     for (int i = 1; i <= p.RoleCount; ++i)
         p.RoleTicked[static_cast<size_t>(i)] = true;
     p.CycleRole = 1;

@@ -1,6 +1,6 @@
 #include "social/Notifications.h"
 
-#include "military/MilitaryAnswers.h"
+#include "net/AnswerValues.h"
 #include "social/WarReports.h"
 
 #include "net/ActivityLog.h"

@@ -1,6 +1,8 @@
 #include "social/Quests.h"
 
-#include "military/MilitaryAnswers.h"
+#include "social/QuestAwards.h"
+
+#include "net/AnswerValues.h"
 
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"
@@ -56,21 +58,6 @@ int StarsOf(const QString& img)
     return !img.isEmpty() && img.back().isDigit() ? img.back().digitValue() : 0;
 }
 
-QString AwardsText(Js& js, const QString& kind, int index)
-{
-    const QString list = QStringLiteral("block.task.") + kind;
-    if (OptionalValue(js, list).isNull() || OptionalValue(js, list).isUndefined())
-        return {};
-    const QString awards = list + QStringLiteral("[%1].award").arg(index);
-    QStringList parts;
-    for (int k = 0, n = ListLength(js, awards); k < n; ++k) {
-        const QString award = awards + QStringLiteral("[%1]").arg(k);
-        parts << JsText(OptionalValue(js, award + QStringLiteral(".name"))) + u'*'
-                     + JsText(OptionalValue(js, award + QStringLiteral(".num")));
-    }
-    return parts.join(u' ');
-}
-
 // Requests the quest list; nothing (the refusal logged) when the game did not give one.
 std::optional<QuestOffer> ReadOffer(Program& p, quint8 role, const QString& kind, const QString& label)
 {
@@ -93,8 +80,10 @@ std::optional<QuestOffer> ReadOffer(Program& p, quint8 role, const QString& kind
         offer.quests.push_back({static_cast<int>(number(path + QStringLiteral(".state"))),
                                 JsText(OptionalValue(js, path + QStringLiteral(".taskID"))),
                                 StarsOf(JsText(OptionalValue(js, path + QStringLiteral(".img")))),
-                                number(path + QStringLiteral(".leftTime")), AwardsText(js, kind, j)});
+                                number(path + QStringLiteral(".leftTime")), QString()});
     }
+    for (size_t j = 0; j < offer.quests.size(); ++j)   // in their own reader: the list stays loaded
+        offer.quests[j].awards = DescribeQuestAwards(p, answer, kind, static_cast<int>(j));
     const QString counters = QStringLiteral("block.task.");
     offer.nowRefreshes = static_cast<int>(number(counters + QStringLiteral("now") + Capitalised(kind) + QStringLiteral("RefshCount")));
     offer.maxRefreshes = static_cast<int>(number(counters + QStringLiteral("max") + Capitalised(kind) + QStringLiteral("RefshCount")));
@@ -167,13 +156,6 @@ bool ClaimLordQuests(Program& p, quint8 role, const QuestOffer& offer, bool& cla
 }
 
 }  // namespace
-
-QString DescribeQuestAwards(Program& p, const QString& answer, const QString& kind, int index)
-{
-    Js& js = p.JsSlots[1];
-    js.SetJs(answer);
-    return AwardsText(js, kind, index);
-}
 
 void DoLordQuests(Program& p, quint8 role)
 {

@@ -21,7 +21,3 @@ void DoLordQuests(Program& p, quint8 role);
 // waits for its bandit; otherwise when the game renews the offer. The queue entry `entry`
 // keeps the day's first refresh count in its day counter and stamp.
 double PrepareTaskQuest(Program& p, quint8 role, const QString& kind, int entry);
-
-// The rewards of quest `index` of `kind` in a quest list answer, as "name*num" joined by one
-// blank; empty when the kind offers nothing. Loads the answer into Js slot 1.
-QString DescribeQuestAwards(Program& p, const QString& answer, const QString& kind, int index);

@@ -1,6 +1,6 @@
 #include "social/WarReports.h"
 
-#include "military/MilitaryAnswers.h"
+#include "net/AnswerValues.h"
 
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"

@@ -115,3 +115,31 @@ TEST_F(PlayEndToEnd, SurvivesFaultsInAThirdOfTheAnswers)
     EXPECT_TRUE(failuresLogged) << run.out.toStdString();
     expectSettingsIntact();
 }
+
+// The command line beside a running play: a role added meanwhile is kept through play's own
+// writes (play takes it up at its next start); removing a role, which moves the roles play is
+// writing to, is refused until play has stopped.
+TEST_F(PlayEndToEnd, RoleAddedWhilePlayRunsIsKept)
+{
+    QProcess play;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILLMOOR_KEY_FILE"), dir.filePath(QStringLiteral("key")));
+    play.setProcessEnvironment(env);
+    play.start(QStringLiteral(QUILLMOOR_BUILD_DIR "/src/quillmoor"), {"--data-dir", dir.path(), "play", "--for", "10"});
+    ASSERT_TRUE(play.waitForReadyRead(20000));   // its first log line: the roles are loaded
+
+    addRole("官网三国时代", "sun", "1区", "demo-sun");
+    const ProcessRun removal = quillmoor({"roles", "remove", "1"});
+    EXPECT_EQ(removal.code, 1);
+    EXPECT_TRUE(removal.err.contains(QStringLiteral("stop it before removing"))) << removal.err.toStdString();
+
+    ASSERT_TRUE(play.waitForFinished(60000));
+    const QString out = QString::fromUtf8(play.readAllStandardOutput());
+    EXPECT_EQ(play.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("3 [李智] 登录成功"))) << out.toStdString();
+    const QStringList lines = quillmoor({"roles"}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("李智")));   // written by play as it logged role 3 in
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("4"))) << lines[3].toStdString();
+    EXPECT_EQ(quillmoor({"settings", "get", "Role4", "GameUser"}).out, QStringLiteral("sun\n"));
+}

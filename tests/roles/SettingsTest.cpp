@@ -144,6 +144,46 @@ TEST(LoadAllSettings, CutsListCountToTheCapacity)
     EXPECT_EQ(t.p.role(1).RecruitState, QStringLiteral(",0,6,0"));
 }
 
+// A count too large for 16 bits is cut like any other; a count that cannot be read (missing,
+// plain, not a whole number) gives way to the Role sections that are there, so that no stored
+// role drops out of the list and a role added later never overwrites Role1.
+TEST(LoadAllSettings, RoleCountFromAnUnusableListCount)
+{
+    struct Case {
+        const char* what;
+        std::optional<QString> stored;   // as it stands in the file
+        int roles;
+    };
+    const Case cases[] = {
+        {"beyond 16 bits", EncodeIniText(QStringLiteral("70000")), 255},
+        {"beyond 64 bits", EncodeIniText(QStringLiteral("99999999999999999999")), 255},
+        {"fewer than the sections", EncodeIniText(QStringLiteral("2")), 2},
+        {"plain", QStringLiteral("3"), 4},
+        {"plain, large", QStringLiteral("40000"), 4},
+        {"exponent", EncodeIniText(QStringLiteral("1e5")), 4},
+        {"hexadecimal", EncodeIniText(QStringLiteral("0x10")), 4},
+        {"negative", EncodeIniText(QStringLiteral("-1")), 4},
+        {"empty", QString(), 4},
+        {"missing", std::nullopt, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram t;
+        if (c.stored)
+            t.p.settings.setValue(UserInfoSection, QStringLiteral("ListCount"), *c.stored);
+        // Role 3 is missing: the highest section counts, the gap reads as defaults.
+        for (const char* section : {"Role1", "role2", "Role4", "Role04", "RoleX", "Orc"})
+            WriteRaw(t, QString::fromLatin1(section), QStringLiteral("GameUser"), QString::fromLatin1(section));
+        t.reload();
+        EXPECT_EQ(t.p.RoleCount, c.roles);
+        EXPECT_EQ(t.p.role(2).GameUser, QStringLiteral("role2"));
+        if (c.roles == 4) {
+            EXPECT_EQ(t.p.role(4).GameUser, QStringLiteral("Role4"));
+            EXPECT_EQ(t.warnings.size(), 1);
+        }
+    }
+}
+
 TEST(LoadAllSettings, ReadsExactlyTheCountedListEntries)
 {
     TestProgram t;
@@ -247,7 +287,7 @@ TEST(RemoveRole, ShiftsRecordsMarksAndSectionsInOneWrite)
     t.p.RoleCount = 3;
     for (int n = 1; n <= 3; ++n) {
         t.p.role(n).GameUser = QStringLiteral("u%1").arg(n);
-        t.p.role(n).AutoShuaJiangLitleStr = QStringLiteral("abc");
+        t.p.role(n).AutoShuaJiangLitleStr = QStringLiteral("abc").left(n + 1);
         t.p.RoleTicked[size_t(n)] = n != 3;
         SaveRoleSettings(t.p, quint8(n), SaveRewrite);
     }
@@ -257,12 +297,15 @@ TEST(RemoveRole, ShiftsRecordsMarksAndSectionsInOneWrite)
     EXPECT_EQ(t.p.settings.writeCount(), writes + 1);
     EXPECT_EQ(t.p.RoleCount, 2);
     EXPECT_EQ(t.p.role(2).GameUser, QStringLiteral("u3"));
-    EXPECT_EQ(t.p.role(1).AutoShuaJiangLitleStr, QStringLiteral("ac"));
+    EXPECT_EQ(t.p.role(1).AutoShuaJiangLitleStr, QStringLiteral("a"));
     EXPECT_FALSE(t.p.RoleTicked[2]);
     EXPECT_EQ(t.p.CurrentRole, 2);   // the live login follows its record
     t.reload();
     EXPECT_EQ(t.p.RoleCount, 2);
     EXPECT_EQ(t.p.role(2).GameUser, QStringLiteral("u3"));
+    // Every role's marks lose position 2 on disk too, also those of the roles before it.
+    EXPECT_EQ(t.p.role(1).AutoShuaJiangLitleStr, QStringLiteral("a"));
+    EXPECT_EQ(t.p.role(2).AutoShuaJiangLitleStr, QStringLiteral("ac"));
     EXPECT_FALSE(t.p.settings.hasSection(QStringLiteral("Role3")));
 }
 

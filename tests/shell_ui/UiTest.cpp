@@ -1,18 +1,10 @@
 #include "UiTest.h"
 
+#include "support/UiApp.h"
+
 #include <QListWidget>
 
-QApplication& TestApp()
-{
-    static int argc = 1;
-    static char name[] = "test_shell_ui";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt's own globals may be gone by the time static objects are.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& TestApp() { return UiTestApp(); }
 
 MainWindowTest::~MainWindowTest() { window.reset(); }
 

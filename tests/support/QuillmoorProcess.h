@@ -11,5 +11,6 @@ struct ProcessRun {
     QString err;
 };
 
+// env: extra "NAME=value" settings of the environment.
 ProcessRun RunQuillmoor(const QString& dataDir, const QStringList& args, const QByteArray& input = {},
-                        int timeoutMs = 30000);
+                        int timeoutMs = 30000, const QStringList& env = {});

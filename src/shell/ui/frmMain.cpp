@@ -7,11 +7,11 @@
 #include "shell/Tasks.h"
 #include "shell/Wait.h"
 #include "shell/ui/Looks.h"
+#include "shell/ui/OpenBrowser.h"
 #include "shell/ui/ReportViewer.h"
 #include "shell/ui/frmLog.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,13 +19,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -443,10 +441,7 @@ void frmMain::command9Clicked()
         message(QStringLiteral("当前帐号没有可以打开的游戏网址"));
         return;
     }
-    const bool started = launch == BrowserLaunch::Program
-                             ? QProcess::startDetached(p_.BrowserPath.trimmed(), {url})
-                             : QDesktopServices::openUrl(QUrl(url));
-    if (!started)
+    if (!OpenInBrowser(launch, p_.BrowserPath, url))
         message(badBrowser);
 }
 
@@ -503,14 +498,21 @@ void frmMain::setStatusLabel(int index, const QString& text)
 
 void frmMain::showReport(const QString& path) { ShowReportWindow(path, this); }
 
+// A dialog's message box belongs above the dialog.
+QWidget* frmMain::messageParent()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : this;
+}
+
 void frmMain::message(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QMessageBox::information(messageParent(), QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 bool frmMain::confirm(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Quillmoor"),
+    return QMessageBox::question(messageParent(), QStringLiteral("Quillmoor"),
                                  QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
            == QMessageBox::Ok;

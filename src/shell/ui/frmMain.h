@@ -102,6 +102,7 @@ private:
     void runDialog(Dialog which);
     void rolesChanged();
     void clearTaskView();
+    QWidget* messageParent();
 
     void cmdStartClicked();
     void cmdDelPlayerClicked();

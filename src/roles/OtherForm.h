@@ -1,0 +1,44 @@
+#pragma once
+// The remaining settings as the "其它设置" dialog shows them: the role's farm plan, quest stars,
+// hospital states, arena and black-market list, and three program-wide settings (quiz answer
+// time, request time-out, browser).
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+struct Program;
+
+struct OtherForm {
+    int farmDuration = -1;              // 半小时 .. 不建造 (farm mode - 1); -1 none
+    QString farmShares;                 // "ore%:food%:wood%", as typed
+    std::array<int, 3> questStars{};    // prestige, alliance, lord quests: 0 .. 4 stars
+    std::array<bool, 4> treat{};        // 疲劳, 疾病, 中毒, 濒死
+    QString arenaReach;                 // places above the own rank, one digit
+    QString arenaTroops;                // the arena's troop allocation
+    QString blackMarket;                // AutoHeiShiBuy
+    QString quizSeconds;                // QuestionTime
+    QString timeOutSeconds;             // HttpTimeOutMs / 1000
+    QString browserPath;
+};
+
+const QStringList& FarmDurationNames();
+const QStringList& TreatedStateNames();
+inline constexpr int MaxQuestStars = 4;
+
+// The form of the role's settings and the program's.
+OtherForm ReadOtherForm(const Program& p, quint8 role);
+
+// The message to show when a box holds what cannot be stored; empty when the form can be saved.
+QString CheckOtherForm(const Program& p, const OtherForm& form);
+// No hospital state ticked: the dialog asks "确定不进行武将医疗吗？" before it saves.
+bool TreatsNoState(const OtherForm& form);
+
+// Saves the form to the roles and the program-wide settings (one file write) and applies the
+// time-out to the HTTP client at once. The farm plan is stored only when a farm choice is shown.
+// The form must have passed CheckOtherForm.
+void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>& roles);
+
+// The browser path as stored: without one leading and one trailing double quote.
+QString BrowserPathText(const QString& typed);

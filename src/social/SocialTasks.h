@@ -1,0 +1,10 @@
+#pragma once
+#include "shell/TaskTable.h"
+
+#include <vector>
+
+// The social rows of the scheduler's task table: daily rewards, mail, gifts and friends.
+std::vector<TaskRow> SocialTaskRows();
+
+// The attachment the mail task takes from mails of the friend gift event.
+inline const char* const WantedGiftEventItem = "招贤书";

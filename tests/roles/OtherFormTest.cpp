@@ -1,0 +1,151 @@
+// The "其它设置" form: what it shows, what it refuses, what it stores.
+#include "net/WinInetHttp.h"
+#include "roles/OtherForm.h"
+#include "roles/Settings.h"
+#include "roles/SettingsForms.h"
+#include "support/QtPrint.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OtherFormTest : ::testing::Test {
+    OtherFormTest()
+    {
+        for (int n = 1; n <= 2; ++n) {
+            ++t.p.RoleCount;
+            SaveRoleSettings(t.p, static_cast<quint8>(n), SaveResetDefaults);
+        }
+        t.p.SelectedRole = 1;
+        t.p.BrowserPath = QStringLiteral("C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe");
+    }
+    QString stored(int role, const char* key)
+    {
+        return ReadIniValue(t.p, role ? RoleSection(role) : UserInfoSection, QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+    QString file(const char* name, bool executable)
+    {
+        const QString path = QDir(t.dir()).filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n");
+        f.close();
+        if (executable)
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    TestProgram t;
+};
+
+TEST_F(OtherFormTest, ShowsTheDefaultsOfANewRole)
+{
+    const OtherForm form = ReadOtherForm(t.p, 1);
+    EXPECT_EQ(form.farmDuration, -1);   // mode 0, harvest only, is none of the choices
+    EXPECT_EQ(form.farmShares, QStringLiteral("30%:35%:35%"));
+    EXPECT_EQ(form.questStars, (std::array<int, 3>{1, 0, 0}));
+    EXPECT_EQ(form.treat, (std::array<bool, 4>{false, false, true, true}));
+    EXPECT_EQ(form.arenaReach, QStringLiteral("5"));
+    EXPECT_EQ(form.arenaTroops, QStringLiteral("DND100D100D100D100"));
+    EXPECT_EQ(form.blackMarket, QStringLiteral("*图纸,五级混元石"));
+    EXPECT_EQ(form.quizSeconds, QStringLiteral("30"));
+    EXPECT_EQ(form.timeOutSeconds, QStringLiteral("5"));
+    EXPECT_EQ(form.browserPath, t.p.BrowserPath);
+
+    RoleRecord& r = t.p.role(2);
+    r.FarmCord.clear();
+    r.GameTaskStar.clear();
+    r.YiGuanYL = QStringLiteral("疲劳疾病");
+    t.p.HttpTimeOutMs = 2500;
+    const OtherForm other = ReadOtherForm(t.p, 2);
+    EXPECT_EQ(other.farmShares, QStringLiteral("30%:35%:35%"));
+    EXPECT_EQ(other.questStars, (std::array<int, 3>{1, 0, 0}));
+    EXPECT_EQ(other.treat, (std::array<bool, 4>{true, true, false, false}));
+    EXPECT_EQ(other.timeOutSeconds, QStringLiteral("2.5"));
+}
+
+TEST_F(OtherFormTest, RefusesWhatCannotBeStored)
+{
+    const QString script = file("notes.txt", false);
+    const QString browser = file("browser", true);
+    struct Case {
+        std::function<void(OtherForm&)> change;
+        const char* messageStart;   // empty: accepted
+    };
+    const Case cases[] = {
+        {[](OtherForm&) {}, ""},
+        {[](OtherForm& f) { f.farmDuration = 0; f.farmShares = QStringLiteral("30%:30%:30%"); }, "农场建造比例"},
+        {[](OtherForm& f) { f.farmDuration = 1; f.farmShares = QStringLiteral("30%:35%"); }, "农场建造比例"},
+        {[](OtherForm& f) { f.farmDuration = 4; f.farmShares = QStringLiteral("20:30%:50"); }, ""},
+        {[](OtherForm& f) { f.farmShares = QStringLiteral("30%:30%:30%"); }, ""},   // no choice: not stored
+        {[](OtherForm& f) { f.arenaReach.clear(); }, "竞技场"},
+        {[](OtherForm& f) { f.arenaReach = QStringLiteral("6"); }, "竞技场"},
+        {[](OtherForm& f) { f.arenaReach = QStringLiteral("0"); }, ""},
+        {[](OtherForm& f) { f.quizSeconds = QStringLiteral("半分钟"); }, "文策天下"},
+        {[](OtherForm& f) { f.timeOutSeconds = QStringLiteral("abc"); }, "连接游戏超时"},
+        {[](OtherForm& f) { f.timeOutSeconds = QStringLiteral("0"); }, "连接游戏超时"},
+        {[](OtherForm& f) { f.timeOutSeconds = QStringLiteral("2.5"); }, ""},
+        {[&](OtherForm& f) { f.browserPath = QDir(t.dir()).filePath(QStringLiteral("missing")); }, "浏览器地址"},
+        {[&](OtherForm& f) { f.browserPath = script; }, "浏览器地址"},
+        {[&](OtherForm& f) { f.browserPath = u'"' + browser + u'"'; }, ""},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        OtherForm form = ReadOtherForm(t.p, 1);
+        cases[k].change(form);
+        const QString message = CheckOtherForm(t.p, form);
+        if (*cases[k].messageStart)
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(cases[k].messageStart))) << "case " << k << ": " << message;
+        else
+            EXPECT_TRUE(message.isEmpty()) << "case " << k << ": " << message;
+    }
+}
+
+TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
+{
+    t.p.role(2).FarmCord = QStringLiteral("2:10%:45%:45%");
+    SaveRoleSettings(t.p, 2, SaveRewrite);
+    t.p.RoleTicked[1] = t.p.RoleTicked[2] = true;
+    OtherForm form = ReadOtherForm(t.p, 1);
+    form.questStars = {3, 2, 4};
+    form.treat = {true, false, true, false};
+    form.arenaReach = QStringLiteral("3");
+    form.arenaTroops = QStringLiteral("DND50");
+    form.blackMarket = QStringLiteral("??图纸");
+    form.quizSeconds = QStringLiteral("12");
+    form.timeOutSeconds = QStringLiteral("5");
+    form.browserPath = QStringLiteral("\"\"");   // quotes around nothing: the desktop's browser
+    t.p.HttpTimeOutMs = 9000;
+    t.p.Http->SetTimeOut(9000);
+    ASSERT_TRUE(CheckOtherForm(t.p, form).isEmpty());
+    EXPECT_FALSE(TreatsNoState(form));
+
+    SaveOtherForm(t.p, form, RolesToSave(t.p, SaveTo::TickedRoles));
+    EXPECT_EQ(t.p.HttpTimeOutMs, 5000);
+    EXPECT_EQ(t.p.Http->TimeOut(), 5000);   // applied at once
+    t.reload();
+    for (int n : {1, 2}) {
+        EXPECT_EQ(stored(n, "GameTaskStar"), QStringLiteral("3,2,4"));
+        EXPECT_EQ(stored(n, "YiGuanYL"), QStringLiteral("疲劳中毒"));
+        EXPECT_EQ(stored(n, "JingjiChangPeibing"), QStringLiteral("3DND50"));
+        EXPECT_EQ(stored(n, "AutoHeiShiBuy"), QStringLiteral("??图纸"));
+    }
+    // No farm choice was shown: each role keeps its own plan.
+    EXPECT_EQ(stored(1, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("2:10%:45%:45%"));
+    EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("12"));
+    EXPECT_EQ(stored(0, "TimeOut"), QStringLiteral("5000"));
+    EXPECT_EQ(stored(0, "BrowserUrl"), QString());
+
+    form.farmDuration = 3;
+    form.farmShares = QStringLiteral("20:30%:50");
+    form.treat = {};
+    EXPECT_TRUE(TreatsNoState(form));
+    SaveOtherForm(t.p, form, {2});
+    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("4:20%:30%:50%"));
+    EXPECT_EQ(stored(2, "YiGuanYL"), QString());
+    EXPECT_EQ(stored(1, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+}
+
+}  // namespace
