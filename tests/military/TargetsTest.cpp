@@ -108,7 +108,8 @@ TEST_F(Search, ReadsTheListAndTheSurpriseCountersOfTheLiveRole)
 
 TEST_F(Search, ARefusedReadLeavesNoStaleTargets)
 {
-    w.role.targets = {TargetRecord{QStringLiteral("旧")}, TargetRecord{}};
+    w.role.targets.assign(2, TargetRecord{});
+    w.role.targets[0].name = QStringLiteral("旧");
     w.role.targetCount = 1;
     w.script("serverType=junshi&eventID=2", Refused("请先登录"));
     GetTargetList(w.p, w.R, QString(), BanditList, w.R);

@@ -14,7 +14,7 @@ struct H {
     int type;
     const char* id;
     QString text = QStringLiteral("提醒");
-    QString query;   // default: the game's opening query for the id
+    QString query = QString();   // default (null): the game's opening query for the id
 };
 
 QByteArray Hotspots(const std::vector<H>& entries)
