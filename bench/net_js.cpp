@@ -1,5 +1,5 @@
 // Loading a 50 KB answer into Js and reading 20 values, against QJsonDocument::fromJson of
-// the same answer alone, in the same run.
+// the same answer alone, in the same run; reads along a long text at two lengths.
 #include "net/Js.h"
 
 #include <QJsonDocument>
@@ -52,8 +52,25 @@ void BM_JsLoadAnd20Reads(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * Answer().toUtf8().size());
 }
+
+// A list that arrives as a long text, read element by element as the features read lists:
+// the time per read stays flat as the text grows.
+void BM_JsLongTextReadPerIndex(benchmark::State& state)
+{
+    const qsizetype n = state.range(0);
+    Js js;
+    js.SetVar(Js::DefaultPrefix);
+    js.SetJs(QStringLiteral("{\"block\":\"%1\"}").arg(QString(n, QLatin1Char('x'))));
+    qsizetype k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(js.GetJs(QStringLiteral("block[%1].tileID").arg(k)));
+        k = (k + 1) % n;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 }
 
 BENCHMARK(BM_QJsonDocumentFromJson)->MinTime(1);
 BENCHMARK(BM_JsLoadAnd20Reads)->MinTime(1);
+BENCHMARK(BM_JsLongTextReadPerIndex)->Arg(1024)->Arg(1024 * 1024)->MinTime(1);
 BENCHMARK_MAIN();

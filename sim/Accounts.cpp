@@ -19,6 +19,11 @@ const std::vector<DemoAccount>& DemoAccounts()
         {Portal::Qihoo, "li", "demo-li", "s1", "李智", 3},
         {Portal::Qihoo, "zhou", "demo-zhou", nullptr, nullptr, 0},
         {Portal::Gfan, "wu", "demo-wu", "s3", "吴刚", 2},
+        {Portal::Uc, "han", "demo-han", "s2", "韩当", 3},
+        {Portal::NineGame, "zheng", "demo-zheng", "s3", "郑和", 2},
+        {Portal::Qq, "20250001", "demo-qq", "s1", "冯云", 1},
+        {Portal::Weibo, "chu", "demo-chu", "s2", "褚良", 2},
+        {Portal::NineOne, "wei", "demo-wei", "s1", "卫青", 1},
     };
     return accounts;
 }
@@ -92,10 +97,12 @@ World MakeDemoWorld(quint64 seed)
 static void AddOneAccount(World& world, const QJsonObject& entry)
 {
     const auto portal = PortalFromName(entry.value(QStringLiteral("portal")).toString());
-    if (!portal) throw std::invalid_argument("\"portal\" must be \"official\", \"360\" or \"gfan\"");
-    const Account& account = world.addAccount(*portal, entry.value(QStringLiteral("user")).toString(),
-                                              entry.value(QStringLiteral("password")).toString(),
-                                              entry.value(QStringLiteral("gameUser")).toString());
+    if (!portal)
+        throw std::invalid_argument("\"portal\" must be one of official, 360, gfan, uc, 9game, qq, weibo, 91");
+    Account& account = world.addAccount(*portal, entry.value(QStringLiteral("user")).toString(),
+                                        entry.value(QStringLiteral("password")).toString(),
+                                        entry.value(QStringLiteral("gameUser")).toString());
+    account.checkCode = entry.value(QStringLiteral("checkCode")).toBool();
     for (const QJsonValue& value : entry.value(QStringLiteral("players")).toArray()) {
         const QJsonObject player = value.toObject();
         const QString serverId = player.value(QStringLiteral("server")).toString();

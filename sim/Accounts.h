@@ -20,7 +20,7 @@ struct DemoAccount {
 };
 
 // Official and 360 accounts, each portal with one character already created and one new
-// account that must create its character; a gfan account with a character.
+// account that must create its character; one account with a character on every other portal.
 const std::vector<DemoAccount>& DemoAccounts();
 
 // Adds the demo accounts the world does not have yet (a loaded world keeps its own state).
@@ -36,7 +36,8 @@ QString DemoGiftSetting(World& world, const QString& user);
 // A new world with the demo accounts.
 World MakeDemoWorld(quint64 seed = 1);
 
-// {"accounts":[{"portal":"official"|"360"|"gfan","user":..,"password":..,"gameUser":..(optional),
+// {"accounts":[{"portal":"official"|"360"|"gfan"|"uc"|"9game"|"qq"|"weibo"|"91","user":..,"password":..,
+//   "gameUser":..(optional), "checkCode":true (optional: the 91 service always asks for a check code),
 //   "players":[{"server":"s1","name":..,"nation":1..3}] (optional)}, ...]}, or just the list.
 // Existing accounts get the file's password; listed characters are created when missing.
 // Throws std::runtime_error naming the entry at fault.

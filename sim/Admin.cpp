@@ -48,6 +48,26 @@ Reply ChangeClock(const QJsonObject& body, World& world)
     return JsonReply(ClockState(world));
 }
 
+QJsonObject QuizPace(World& world)
+{
+    return QJsonObject{{"questionMs", double(world.quiz().pace().questionMs)},
+                       {"readyMs", double(world.quiz().pace().readyMs)}};
+}
+
+Reply ChangeQuizPace(const QJsonObject& body, World& world)
+{
+    const QJsonValue question = body.value(QStringLiteral("questionMs"));
+    const QJsonValue ready = body.value(QStringLiteral("readyMs"));
+    if (!question.isDouble() || !ready.isDouble())
+        return BadRequest(QStringLiteral("give \"questionMs\" and \"readyMs\""));
+    try {
+        world.quiz().setPace(question.toInteger(), ready.toInteger());
+    } catch (const std::invalid_argument& e) {
+        return BadRequest(QString::fromUtf8(e.what()));
+    }
+    return JsonReply(QuizPace(world));
+}
+
 }  // namespace
 
 Reply AdminReply(const Request& req, World& world, Faults& faults)
@@ -62,6 +82,8 @@ Reply AdminReply(const Request& req, World& world, Faults& faults)
     const QString what = req.path.mid(qsizetype(strlen(kAdminPrefix)));
     if (what == u"clock" && req.method == u"GET") return JsonReply(ClockState(world));
     if (what == u"clock" && req.method == u"POST") return ChangeClock(body, world);
+    if (what == u"quiz" && req.method == u"GET") return JsonReply(QuizPace(world));
+    if (what == u"quiz" && req.method == u"POST") return ChangeQuizPace(body, world);
     if (what == u"fault" && req.method == u"POST") {
         try {
             return JsonReply(QJsonObject{{"id", faults.add(FaultRule::fromJson(body))}});

@@ -15,7 +15,8 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {FaultKind::NoAnswer, "noAnswer"},       {FaultKind::EmptyBody, "emptyBody"},
     {FaultKind::HtmlError, "htmlError"},     {FaultKind::GameTimeout, "gameTimeout"},
-    {FaultKind::Refusal, "refusal"},
+    {FaultKind::Refusal, "refusal"},         {FaultKind::SlowAnswer, "slowAnswer"},
+    {FaultKind::BadJson, "badJson"},
 };
 
 int WholeNumber(const QJsonObject& json, const char* key, int fallback, int minimum)
@@ -43,7 +44,8 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
         }
     }
     if (!known)
-        throw std::invalid_argument("fault \"kind\" must be noAnswer, emptyBody, htmlError, gameTimeout or refusal");
+        throw std::invalid_argument(
+            "fault \"kind\" must be noAnswer, slowAnswer, emptyBody, htmlError, gameTimeout, refusal or badJson");
     if (json.contains(QStringLiteral("match"))) {
         rule.match = json.value(QStringLiteral("match")).toString();
         if (rule.match.isEmpty()) throw std::invalid_argument("fault \"match\" must be a non-empty text");
@@ -70,7 +72,7 @@ QJsonObject FaultRule::toJson() const
     json.insert(QStringLiteral("skip"), skip);
     if (count) json.insert(QStringLiteral("count"), *count);
     json.insert(QStringLiteral("rate"), rate);
-    if (kind == FaultKind::NoAnswer) json.insert(QStringLiteral("holdMs"), holdMs);
+    if (kind == FaultKind::NoAnswer || kind == FaultKind::SlowAnswer) json.insert(QStringLiteral("holdMs"), holdMs);
     if (kind == FaultKind::Refusal) json.insert(QStringLiteral("text"), text);
     return json;
 }
@@ -97,7 +99,14 @@ Reply FaultReply(const FaultRule& rule)
     case FaultKind::Refusal:
         return Reply::json(Json::object(
             {{"error", 1}, {"message", rule.text.isEmpty() ? QStringLiteral("系统繁忙，请稍后再试！") : rule.text}}));
+    case FaultKind::BadJson: {
+        // an object at first sight, but its list breaks off
+        Reply reply = Reply::json(Json::object({{"error", 0}}));
+        reply.body = R"({"error":0,"block":[{"value":"x"},})";
+        return reply;
+    }
     case FaultKind::NoAnswer:
+    case FaultKind::SlowAnswer:
         break;
     }
     throw std::logic_error("no reply for a held request");

@@ -1,6 +1,7 @@
 #pragma once
 // Misbehaviour on demand, by rule: which requests (by kind), after how many, how often, and how
-// (no answer, empty body, HTML error page, the game's own time-out answer, a refusal).
+// (no answer, a late answer, empty body, HTML error page, the game's own time-out answer, a
+// refusal, an answer that is not valid JSON).
 #include "sim/Http.h"
 #include "sim/Rng.h"
 
@@ -14,7 +15,7 @@
 
 namespace sim {
 
-enum class FaultKind { NoAnswer, EmptyBody, HtmlError, GameTimeout, Refusal };
+enum class FaultKind { NoAnswer, EmptyBody, HtmlError, GameTimeout, Refusal, SlowAnswer, BadJson };
 
 struct FaultRule {
     FaultKind kind = FaultKind::EmptyBody;
@@ -25,7 +26,7 @@ struct FaultRule {
     int skip = 0;                  // let this many matching requests pass first
     std::optional<int> count;      // fire at most this often; none = no limit
     double rate = 1.0;             // chance to fire for each matching request (seeded)
-    int holdMs = 15000;            // NoAnswer: how long the connection is held unanswered
+    int holdMs = 15000;            // NoAnswer, SlowAnswer: how long the connection is held unanswered
     QString text;                  // Refusal: the message; empty = a standard one
 
     // Throws std::invalid_argument naming the bad member.
@@ -35,7 +36,7 @@ struct FaultRule {
 
 bool FaultMatches(const QString& match, const QString& requestKind);
 
-// The answer a fired rule gives instead of the real one (not for NoAnswer).
+// The answer a fired rule gives instead of the real one (not for NoAnswer and SlowAnswer).
 Reply FaultReply(const FaultRule& rule);
 
 // Thread-safe: requests are matched on the server's worker threads.

@@ -14,8 +14,16 @@ struct ChannelCodes {
 
 ChannelCodes CodesOf(Portal portal)
 {
-    if (portal == Portal::Qihoo) return {QStringLiteral("qihoo360_c"), QStringLiteral("android")};
-    if (portal == Portal::Gfan) return {QStringLiteral("gfan"), QStringLiteral("web")};
+    switch (portal) {
+    case Portal::Official: break;
+    case Portal::Qihoo: return {QStringLiteral("qihoo360_c"), QStringLiteral("android")};
+    case Portal::Gfan: return {QStringLiteral("gfan"), QStringLiteral("web")};
+    case Portal::Uc: return {QStringLiteral("9game_uc"), QStringLiteral("android")};
+    case Portal::NineGame: return {QStringLiteral("9game"), QStringLiteral("android")};
+    case Portal::Qq: return {QStringLiteral("qq_c"), QStringLiteral("android")};
+    case Portal::Weibo: return {QStringLiteral("weibo_c"), QStringLiteral("android")};
+    case Portal::NineOne: return {QStringLiteral("91_c"), QStringLiteral("web")};
+    }
     return {QStringLiteral("null"), QStringLiteral("web")};
 }
 

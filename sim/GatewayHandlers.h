@@ -8,7 +8,7 @@ namespace sim {
 
 void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
-void AddQuizHandlers(Gateway& gateway);     // quiz state
+void AddQuizHandlers(Gateway& gateway);     // the daily quiz
 void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
 void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quests
 void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports

@@ -19,6 +19,16 @@ QString Request::param(const QString& key) const
     return {};
 }
 
+QString Request::cookie(const QString& name) const
+{
+    for (const QByteArray& pair : cookies.split(';')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0 && QString::fromLatin1(pair.left(eq).trimmed()) == name)
+            return QString::fromLatin1(pair.mid(eq + 1).trimmed());
+    }
+    return {};
+}
+
 Reply Reply::json(const Json& answer)
 {
     Reply reply;
@@ -85,7 +95,8 @@ QString HtmlEscape(const QString& text)
 
 QString MaskSecrets(const QByteArray& formText)
 {
-    static const QList<QByteArray> secretKeys = {"password", "pwd", "code"};
+    static const QList<QByteArray> secretKeys = {"password", "pwd", "code", "txtPassword", "checkcode",
+                                                 "ticket", "session", "sid", "openkey"};
     QList<QByteArray> pairs = formText.split('&');
     for (QByteArray& pair : pairs) {
         const qsizetype eq = pair.indexOf('=');

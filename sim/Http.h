@@ -19,9 +19,11 @@ struct Request {
     QList<QPair<QString, QString>> params;   // query parameters, then form body parameters
     QByteArray query;                        // raw, as received
     QByteArray body;                         // raw, as received
+    QByteArray cookies;                      // the Cookie header, as received
 
     bool has(const QString& key) const;
     QString param(const QString& key) const;   // first value; empty when absent
+    QString cookie(const QString& name) const;  // empty when not sent
 };
 
 struct Reply {

@@ -6,6 +6,8 @@
 
 namespace sim {
 
+class Site;
+
 struct PageCall {
     World& world;
     const Request& req;
@@ -30,6 +32,14 @@ Reply GfanEnterPage(PageCall& c);
 Reply GameStartPage(PageCall& c);
 Reply GameLoginDo(PageCall& c);
 
+// The 9game portal with the UC login service, the QQ, weibo and 91 portals, each with the
+// game's pages behind it.
+void AddChannelPortals(Site& site);
+void AddNineGamePortal(Site& site);
+void AddQqPortal(Site& site);
+void AddWeiboPortal(Site& site);
+void AddNineOnePortal(Site& site);
+
 // ---- shared by the pages ----
 
 // "http://127.0.0.1:P/s1/": what "base href" and the 360 server list give.
@@ -45,6 +55,15 @@ QString ServerListPage(World& world, const QString& enterUrl, Account& account);
 // The page a server list leads to ("server", "userName", "pwd"): its third script redirect
 // enters the game, its base is the server's; the other two lead back to the portal's login.
 Reply ServerEnterPage(PageCall& c, const QString& loginUrl);
+// The game's pages behind a channel portal under "/<prefix>/game_gateway/":
+// "webgame_sanguo/serverlist.jsp?session=.." and "enter.jsp".
+void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath);
+// Where a portal hands an account over to that server list (a new game session).
+QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString& prefix, const Account& account);
+// Takes a portal's one-use hand-over ticket ("ticket") and redirects to that server list.
+Reply HandOverToServerList(PageCall& c, const QString& ticketPurpose, const QString& prefix);
+// A portal's login page: its message, if any, above the form.
+QString LoginFormPage(const QString& title, const QString& message, const QString& form);
 
 // A complete page around a body, optionally with a script and a base address.
 QString HtmlPage(const QString& title, const QString& body, const QString& script = {},

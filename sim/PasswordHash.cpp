@@ -59,4 +59,13 @@ bool VerifyPassword(const QString& stored, const QString& password)
     return SameBytes(Pbkdf2Sha256(password.toUtf8(), salt, iterations), digest);
 }
 
+QString NineOneDigest(const QString& password, const QString& saltHex)
+{
+    QByteArray bytes;
+    for (const QChar c : password)
+        bytes.append(char(c.unicode() & 0xFF));
+    bytes += QByteArray::fromHex(saltHex.toLatin1());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
 }  // namespace sim

@@ -11,4 +11,8 @@ class Rng;
 QString HashPassword(const QString& password, Rng& rng);
 bool VerifyPassword(const QString& stored, const QString& password);
 
+// What the 91 account service receives instead of a password: the lower-case hex MD5 of the
+// password's characters (low eight bits each) followed by the salt bytes.
+QString NineOneDigest(const QString& password, const QString& saltHex);
+
 }  // namespace sim

@@ -30,6 +30,7 @@ Request ToRequest(const httplib::Request& in)
     req.path = QString::fromUtf8(QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
     req.query = question < 0 ? QByteArray() : target.mid(question + 1);
     req.body = QByteArray::fromStdString(in.body);
+    req.cookies = QByteArray::fromStdString(in.get_header_value("Cookie"));
     ParseForm(req.query, req.params);
     if (!req.path.startsWith(QLatin1String(kAdminPrefix))) ParseForm(req.body, req.params);
     return req;
@@ -117,8 +118,11 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
         return;
     }
 
+    if (fault && fault->kind == FaultKind::SlowAnswer)
+        hold(fault->holdMs);
     QDateTime now;
-    const Reply reply = answer(req, fault, now);
+    const bool late = fault && fault->kind == FaultKind::SlowAnswer;
+    const Reply reply = answer(req, late ? std::nullopt : fault, now);
     WriteReply(out, reply, HttpDate(now));
     QString outcome = QString::number(reply.status);
     if (fault) outcome += QStringLiteral(" (fault ") + FaultName(*fault) + u')';

@@ -46,6 +46,7 @@ Site::Site()
     addRoute(QStringLiteral("*"), QStringLiteral("/{server}/http.do"), [this](PageCall& c) {
         return gateway_.handle(c.world, c.req, *c.server, c.baseUrl);
     });
+    AddChannelPortals(*this);
     AddAllGatewayHandlers(gateway_);
 }
 

@@ -22,23 +22,6 @@ QString ServerName(int number) { return QString::number(number) + QStringLiteral
 
 }  // namespace
 
-QString PortalName(Portal portal)
-{
-    switch (portal) {
-    case Portal::Qihoo: return QStringLiteral("360");
-    case Portal::Gfan: return QStringLiteral("gfan");
-    default: return QStringLiteral("official");
-    }
-}
-
-std::optional<Portal> PortalFromName(const QString& name)
-{
-    if (name == u"official") return Portal::Official;
-    if (name == u"360") return Portal::Qihoo;
-    if (name == u"gfan") return Portal::Gfan;
-    return std::nullopt;
-}
-
 QString NationName(int nation)
 {
     return nation >= 1 && nation <= 3 ? kNations.mid(nation - 1, 1) : QString();
@@ -93,10 +76,7 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
 {
     CheckName(user, "user name", 32);
     if (password.isEmpty()) throw std::invalid_argument("the password of \"" + user.toStdString() + "\" is empty");
-    const QString game = !gameUser.isEmpty() ? gameUser
-        : portal == Portal::Qihoo ? QStringLiteral("qihoo_") + user
-        : portal == Portal::Gfan  ? QStringLiteral("gfan_") + user
-                                  : user;
+    const QString game = !gameUser.isEmpty() ? gameUser : GameUserPrefix(portal) + user;
     CheckName(game, "game account name", 40);
     const Account* owner = accountByGameUser(game);
     Account* existing = account(portal, user);
@@ -108,7 +88,9 @@ Account& World::addAccount(Portal portal, const QString& user, const QString& pa
         accounts_.push_back({portal, user, game, {}, {}, {}});
         existing = &accounts_.back();
     }
-    existing->passwordHash = HashPassword(password, rng_);
+    // The 91 service only ever sees the salted digest of a password: that is what it keeps.
+    existing->passwordHash = HashPassword(
+        portal == Portal::NineOne ? NineOneDigest(password, portalValues_.nineOneSaltHex) : password, rng_);
     return *existing;
 }
 
@@ -209,6 +191,7 @@ Account* World::redeemAuthCode(const QString& code)
     return accountByGameUser(gameUser);
 }
 
+
 // ---- state file ------------------------------------------------------------------------------
 
 QJsonObject World::toJson() const
@@ -217,13 +200,16 @@ QJsonObject World::toJson() const
     for (const GameServer& s : servers_)
         servers.append(QJsonObject{{"id", s.id}, {"name", s.name}});
     QJsonArray accounts;
-    for (const Account& a : accounts_)
-        accounts.append(QJsonObject{{"portal", PortalName(a.portal)},
-                                    {"user", a.user},
-                                    {"gameUser", a.gameUser},
-                                    {"passwordHash", a.passwordHash},
-                                    {"sessionPassword", a.sessionPassword},
-                                    {"uuid", a.uuid}});
+    for (const Account& a : accounts_) {
+        QJsonObject account{{"portal", PortalName(a.portal)},
+                            {"user", a.user},
+                            {"gameUser", a.gameUser},
+                            {"passwordHash", a.passwordHash},
+                            {"sessionPassword", a.sessionPassword},
+                            {"uuid", a.uuid}};
+        if (a.checkCode) account.insert(QStringLiteral("checkCode"), true);
+        accounts.append(account);
+    }
     QJsonArray players;
     for (const Player& p : players_)
         players.append(QJsonObject{{"id", p.id},
@@ -245,11 +231,15 @@ QJsonObject World::toJson() const
                        {"rng", QString::number(rng_.state())},
                        {"clockOffsetMs", QString::number(clock_.offsetMs())},
                        {"qihooClientId", qihooClientId_},
+                       {"portalValues", QJsonObject{{"qqToken", portalValues_.qqToken},
+                                                    {"weiboGameId", portalValues_.weiboGameId},
+                                                    {"nineOneSalt", portalValues_.nineOneSaltHex}}},
                        {"nextPlayerId", nextPlayerId_},
                        {"servers", servers},
                        {"accounts", accounts},
                        {"players", players},
                        {"economy", economy_.toJson()},
+                       {"quiz", quiz_.toJson()},
                        {"society", society_.toJson()},
                        {"academies", academies_.toJson()},
                        {"armies", armies_.toJson()},
@@ -288,6 +278,13 @@ struct Fields {
         if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
         return n;
     }
+    qint64 bigSignedNumber(const char* key) const   // a clock set back is a negative offset
+    {
+        bool ok = false;
+        const qint64 n = text(key).toLongLong(&ok);
+        if (!ok) throw std::runtime_error(where.toStdString() + ": \"" + key + "\" is not a number");
+        return n;
+    }
     QJsonArray list(const char* key) const
     {
         const QJsonValue v = value(key);
@@ -305,12 +302,18 @@ World World::fromJson(const QJsonObject& json)
         throw std::runtime_error("world: unknown format " + std::to_string(top.number("format")));
     World world(top.bigNumber("seed"));
     world.rng_.setState(top.bigNumber("rng"));
-    world.clock_.setOffsetMs(qint64(top.bigNumber("clockOffsetMs")));
+    world.clock_.setOffsetMs(top.bigSignedNumber("clockOffsetMs"));
     const qint64 savedNextPlayerId = top.number("nextPlayerId");
     qint64 highestPlayerId = 0;
     // names go into pages and scripts: a hand-edited file gets the same checks as new input
     try {
         world.setQihooClientId(top.text("qihooClientId"));
+        // files written before the channel portals keep the standard values
+        if (json.contains(QStringLiteral("portalValues"))) {
+            const QJsonObject o = json.value(QStringLiteral("portalValues")).toObject();
+            const Fields f{o, QStringLiteral("portalValues")};
+            world.setPortalValues({f.text("qqToken"), f.text("weiboGameId"), f.text("nineOneSalt")});
+        }
         world.servers_.clear();
         for (const QJsonValue& v : top.list("servers")) {
             const QJsonObject o = v.toObject();
@@ -323,7 +326,8 @@ World World::fromJson(const QJsonObject& json)
             const auto portal = PortalFromName(f.text("portal"));
             if (!portal) throw std::invalid_argument("account: unknown portal \"" + f.text("portal").toStdString() + "\"");
             const Account account{*portal, f.text("user"), f.text("gameUser"), f.text("passwordHash"),
-                                  f.text("sessionPassword"), f.text("uuid")};
+                                  f.text("sessionPassword"), f.text("uuid"),
+                                  o.value(QStringLiteral("checkCode")).toBool()};
             CheckName(account.user, "user name", 32);
             CheckName(account.gameUser, "game account name", 40);
             world.accounts_.push_back(account);
@@ -352,6 +356,8 @@ World World::fromJson(const QJsonObject& json)
     world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
+    if (json.contains(QStringLiteral("quiz")))
+        world.quiz_ = Quiz::fromJson(json.value(QStringLiteral("quiz")).toObject());
     if (json.contains(QStringLiteral("society")))
         world.society_ = Society::fromJson(json.value(QStringLiteral("society")).toObject());
     if (json.contains(QStringLiteral("academies")))

@@ -10,6 +10,7 @@
 #include "sim/Affairs.h"
 #include "sim/Army.h"
 #include "sim/City.h"
+#include "sim/Quiz.h"
 #include "sim/Society.h"
 #include "sim/GfanPortalState.h"
 
@@ -23,9 +24,12 @@
 
 namespace sim {
 
-enum class Portal { Official, Qihoo, Gfan };
-QString PortalName(Portal portal);                        // "official", "360", "gfan"
+// The channel portals. Uc and NineGame are the two account kinds of the UC login service
+// behind the 9game portal.
+enum class Portal { Official, Qihoo, Gfan, Uc, NineGame, Qq, Weibo, NineOne };
+QString PortalName(Portal portal);   // "official", "360", "gfan", "uc", "9game", "qq", "weibo", "91"
 std::optional<Portal> PortalFromName(const QString& name);
+QString GameUserPrefix(Portal portal);   // a game account name is this + the portal user
 
 struct GameServer {
     QString id;     // path segment: http://host/<id>/http.do
@@ -39,6 +43,22 @@ struct Account {
     QString passwordHash;     // see PasswordHash.h
     QString sessionPassword;  // "pwd" of the start page; issued at the first portal login
     QString uuid;             // device id sent with the last official login
+    bool checkCode = false;   // the 91 service asks it for a check code at every login
+};
+
+// What the channel portals prescribe to the game client; the client's settings must match.
+struct PortalValues {
+    QString qqToken = QStringLiteral("5A1C0DE5CA1AB1E5EED5");                   // 20 upper-case hex digits
+    QString weiboGameId = QStringLiteral("3100000001");                         // 10 digits
+    QString nineOneSaltHex = QStringLiteral("c8fdb9fa7367736d2d706f7274616c");  // 15 bytes
+};
+
+// A short-lived portal ticket: a sign-in hand-over, a portal session, a form token.
+struct PortalTicket {
+    QString token;
+    QString purpose;    // which hand-over or session it is, e.g. "qq-session"
+    QString gameUser;   // whose; empty before a login
+    QString data;       // what the purpose keeps with it (a return address, a check code)
 };
 
 struct Player {
@@ -71,6 +91,8 @@ public:
     // The identifier the 360 portal expects as "client_id".
     const QString& qihooClientId() const { return qihooClientId_; }
     void setQihooClientId(const QString& id);
+    const PortalValues& portalValues() const { return portalValues_; }
+    void setPortalValues(const PortalValues& values);   // before accounts are added; throws std::invalid_argument
 
     const std::vector<GameServer>& servers() const { return servers_; }
     const GameServer* server(const QString& id) const;
@@ -106,8 +128,19 @@ public:
     QString issueAuthCode(const Account& account);
     Account* redeemAuthCode(const QString& code);
 
+    // Portal tickets (the newest few thousand are kept).
+    PortalTicket& issueTicket(const QString& purpose, const QString& gameUser = {}, const QString& data = {});
+    PortalTicket* findTicket(const QString& token, const QString& purpose);
+    // The account of a one-use ticket, which is used up; null when there is no such ticket.
+    Account* redeemTicket(const QString& token, const QString& purpose, QString* data = nullptr);
+    // After a wrong password the 91 service asks that account for a check code until it logs in.
+    bool checkCodeDue(const Account& account) const;
+    void setCheckCodeDue(const Account& account, bool due);
+
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
+    // Every server's daily quiz, saved with the world.
+    Quiz& quiz() { return quiz_; }
     // Gifts, daily rewards and mail of every player; every player's academy.
     Society& society() { return society_; }
     Academies& academies() { return academies_; }
@@ -128,11 +161,13 @@ private:
     Rng rng_;
     WorldClock clock_;
     QString qihooClientId_;
+    PortalValues portalValues_;
     std::vector<GameServer> servers_;
     std::deque<Account> accounts_;   // deques keep references stable while growing
     std::deque<Player> players_;
     qint64 nextPlayerId_ = 10001;
     Economy economy_;
+    Quiz quiz_;
     Society society_;
     Academies academies_;
     Armies armies_;
@@ -141,6 +176,8 @@ private:
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
+    std::deque<PortalTicket> tickets_;
+    std::set<QString> checkCodeDue_;                        // game users
     GfanPortalState gfan_;
 };
 

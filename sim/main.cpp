@@ -82,6 +82,14 @@ void PrintWelcome(sim::Server& server)
     server.withWorld([&](sim::World& world) {
         std::printf("  official portal  %s/official\n", qPrintable(base));
         std::printf("  360 portal       %s/360   (client id %s)\n", qPrintable(base), qPrintable(world.qihooClientId()));
+        const sim::PortalValues& values = world.portalValues();
+        std::printf("  9game portal     %s/9game   (UC login %s/uc)\n", qPrintable(base), qPrintable(base));
+        std::printf("  QQ portal        %s/qq   (open platform %s/qqopen, game %s/qqgame, token %s)\n", qPrintable(base),
+                    qPrintable(base), qPrintable(base), qPrintable(values.qqToken));
+        std::printf("  weibo            %s/weibo   (game centre %s/weibogame, game id %s)\n", qPrintable(base),
+                    qPrintable(base), qPrintable(values.weiboGameId));
+        std::printf("  91 portal        %s/91passport   (game site %s/91, salt %s)\n", qPrintable(base), qPrintable(base),
+                    qPrintable(values.nineOneSaltHex));
         for (const sim::GameServer& s : world.servers())
             std::printf("  server %-4s %s  %s/\n", qPrintable(s.id), qPrintable(s.name), qPrintable(base + u'/' + s.id));
         std::printf("demo accounts (portal, user, password, character):\n");
@@ -91,7 +99,7 @@ void PrintWelcome(sim::Server& server)
             for (const sim::Player& p : world.players())
                 if (account && p.gameUser == account->gameUser)
                     characters += QStringLiteral(" %1:%2(%3)").arg(world.server(p.serverId)->name, p.name, sim::NationName(p.nation));
-            std::printf("  %-8s %-6s %-10s%s\n", qPrintable(sim::PortalName(demo.portal)), demo.user, demo.password,
+            std::printf("  %-8s %-8s %-10s%s\n", qPrintable(sim::PortalName(demo.portal)), demo.user, demo.password,
                         characters.isEmpty() ? " (none yet: creates one at first entry)" : qPrintable(characters));
         }
         std::printf("%d accounts in all. Ctrl+C stops.\n", int(world.accounts().size()));

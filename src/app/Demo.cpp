@@ -5,6 +5,8 @@
 #include "app/Play.h"
 #include "captcha/Orc.h"
 #include "military/QueueRules.h"
+#include "net/ActivityLog.h"
+#include "quiz/QuizBank.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
 #include "shell/Clock.h"
@@ -14,6 +16,7 @@
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
 #include "sim/Captcha.h"
+#include "sim/QuizPool.h"
 #include "sim/Server.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimeZone>
 #include <cstdio>
 #include <memory>
 
@@ -32,13 +36,19 @@ struct DemoRole {
     const char* server;
 };
 
-// Official, 360 and gfan logins on three servers, one new account that creates its character,
-// and one role that only ever enters through its stored game link.
+// Official and 360 logins on two servers, one new account that creates its character, one
+// role through each of the other channel portals, and one role that only ever enters through
+// its stored game link.
 const DemoRole DemoRoles[] = {
     {"官网三国时代", "zhao", "demo-zhao", "1区"},
     {"官网三国时代", "qian", "demo-qian", "2区"},
     {"官网三国时代", "sun", "demo-sun", "1区"},
     {"360三国时代", "li", "demo-li", "1区"},
+    {"9游三国时代-UC", "han", "demo-han", "2区"},
+    {"9游新佣兵三国-九游", "zheng", "demo-zheng", "3区"},
+    {"腾讯三国时代", "20250001", "demo-qq", "1区"},
+    {"微博帐号三国时代", "chu", "demo-chu", "2区"},
+    {"91三国时代", "wei", "demo-wei", "1区"},
     {"机锋帐号三国时代", "wu", "demo-wu", "3区"},   // its captcha is read by the recognizer
 };
 
@@ -49,6 +59,39 @@ QString BuiltTaskList()
     for (const TaskRow& row : TaskTable())
         list[row.task] = QLatin1Char('1');
     return list;
+}
+
+// The daily quiz: noon on the world's clock comes a few seconds into the demo, and its
+// questions follow each other within a second, so the whole quiz fits into the first minute.
+constexpr int SecondsBeforeQuiz = 4;
+constexpr qint64 DemoQuestionMs = 700;
+constexpr qint64 DemoReadyMs = 200;
+
+void SetUpDemoQuiz(sim::Server& server)
+{
+    server.withWorld([](sim::World& w) {
+        const QDate serverDay = w.clock().serverTime().date();
+        const QDateTime noon = QDateTime(serverDay, QTime(12, 0), Qt::UTC).addSecs(-sim::WorldClock::kServerUtcOffsetSeconds);
+        w.clock().set(noon.addSecs(-SecondsBeforeQuiz));
+        w.quiz().setPace(DemoQuestionMs, DemoReadyMs);
+    });
+}
+
+// A question bank that already knows every third question of the game's pool, as one handed on
+// by other players would: the quiz answers those from the bank and finds the others with the
+// probe roles.
+void WriteStarterBank(Program& p)
+{
+    const auto& pool = sim::QuizPool();
+    for (size_t i = 0; i < pool.size(); i += 3) {
+        QuestionList q;
+        std::array<QString, 4> options;
+        for (size_t k = 0; k < 4; ++k)
+            options[k] = QString::fromUtf8(pool[i].options[k]);
+        FillQuestionList(q, QString::fromUtf8(pool[i].text), options);
+        q[5] = AnswerPrefix + q[1];   // the pool lists the right option first
+        AppendTextFile(p, QuestionBankFile, BankEntry(q));
+    }
 }
 
 // A bandit queue for the first role's first two generals (every simulated army starts with
@@ -87,6 +130,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
+    WriteChannelPortals(p, DefaultChannelPortals(base));
     WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
     // The digit patterns a settings file for the gfan portal is delivered with.
     WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
@@ -125,6 +169,7 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
                + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
+    WriteStarterBank(p);
 }
 }
 
@@ -161,9 +206,12 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     } catch (const std::exception& e) {
         return Failure(QStringLiteral("cannot start the simulated world: ") + QString::fromUtf8(e.what()));
     }
+    SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
-    std::printf("Simulated game world at %s\nDemo program folder: %s\nSix roles; Ctrl+C stops.\n\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)));
+    std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
+                "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
+                SecondsBeforeQuiz);
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);

@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 
 #include "net/ActivityLog.h"
+#include "quiz/Quiz.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
@@ -40,6 +41,7 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
 
     frmMain window(p);
     window.schedulerTick = [&p] { SchedulerTick(p); };
+    window.quizTick = [&p] { QuizTimerTick(p); };
     window.writeLog = [&p](quint8 role, const QString& text) { WriteLog(p, role, text); };
     InstallSettingsDialogs(window, p);
     window.show();

@@ -41,6 +41,7 @@ int PlayHeadless(const QString& programDir, int seconds)
 
     Player player(p);
     host.onStopRequested = [&player] { player.requestStop(); };
+    host.onQuizMode = [&player](bool quiz) { player.setQuizMode(quiz); };
     QObject::connect(&player, &Player::finished, QCoreApplication::instance(), &QCoreApplication::quit);
 
     InstallStopSignals();

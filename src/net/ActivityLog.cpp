@@ -15,6 +15,18 @@
 namespace {
 const QString Crlf = QStringLiteral("\r\n");
 
+// Leading and trailing blanks (U+0020) only: tabs, line breaks and wide blanks are the text's own.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
 const auto OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const auto OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
 
@@ -55,7 +67,7 @@ QString DailyLogPath(const Program& p, double day)
 void WriteLog(Program& p, quint8 role, const QString& text)
 {
     if (!text.isEmpty())
-        p.LastMessage = text.trimmed();
+        p.LastMessage = TrimBlanks(text);
     const double now = p.clock->now();
     QString line = FormatTimeOfDay(now);
     if (role != 0) {

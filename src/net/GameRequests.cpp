@@ -15,12 +15,26 @@ constexpr double PostponeDays = 0.0069444;   // 10 minutes
 
 QString GatewayFromGameUrl(const QString& gameUrl)
 {
-    const qsizetype at = gameUrl.indexOf(QLatin1String("/sanguo"));
-    return at < 0 ? QString() : gameUrl.left(at) + QStringLiteral("/http.do");
+    // Only the path counts: a host or a query may contain "sanguo" as well.
+    const qsizetype scheme = gameUrl.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return {};
+    const qsizetype pathStart = gameUrl.indexOf(QLatin1Char('/'), scheme + 3);
+    if (pathStart < 0)
+        return {};
+    qsizetype pathEnd = gameUrl.size();
+    for (const QChar end : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = gameUrl.indexOf(end, scheme + 3);
+        if (at >= 0 && at < pathEnd)
+            pathEnd = at;
+    }
+    const qsizetype at = gameUrl.indexOf(QLatin1String("/sanguo"), pathStart);
+    return at < 0 || at >= pathEnd ? QString() : gameUrl.left(at) + QStringLiteral("/http.do");
 }
 
 QString SendGameRequest(Program& p, const QString& query)
 {
+    p.throwIfStopping();
     // A handler running during the wait may replace the shared client; this request keeps its own.
     const std::shared_ptr<WinInetHttp> http = p.Http;
     const QString body = query + QStringLiteral("&playerID=") + p.role(p.CurrentRole).EntryPlayerId;
@@ -30,6 +44,7 @@ QString SendGameRequest(Program& p, const QString& query)
         answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
     if (answer.isEmpty() && http->IsTimeOut == 1) {
         WaitMs(p, 5);
+        p.throwIfStopping();
         answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
     }
     if (http->IsTimeOut == 2 || answer.isEmpty()) {

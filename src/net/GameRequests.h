@@ -3,8 +3,8 @@
 
 struct Program;
 
-// The game gateway of a stored game URL: everything before its first "/sanguo", then
-// "/http.do". Empty when the URL has no "/sanguo".
+// The game gateway of a stored game URL: everything before the first "/sanguo" of its path,
+// then "/http.do". Empty when the path has no "/sanguo".
 QString GatewayFromGameUrl(const QString& gameUrl);
 
 // Posts one game request (query + "&playerID=" + the live role's EntryPlayerId) to the

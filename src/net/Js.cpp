@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,16 +57,18 @@ QJsonValue Member(const QJsonValue& base, QStringView name, const QString& path)
         const qsizetype i = ArrayIndex(name);
         return i >= 0 && i < array.size() ? array.at(i) : QJsonValue(QJsonValue::Undefined);
     }
-    case QJsonValue::String: {
-        const QString text = base.toString();
-        if (name == QLatin1String("length"))
-            return QJsonValue(static_cast<double>(text.size()));
-        const qsizetype i = ArrayIndex(name);
-        return i >= 0 && i < text.size() ? QJsonValue(text.mid(i, 1)) : QJsonValue(QJsonValue::Undefined);
-    }
     default:
         return QJsonValue(QJsonValue::Undefined);
     }
+}
+
+// text[name] with script semantics: its length, or one character.
+QJsonValue StringMember(const QString& text, QStringView name)
+{
+    if (name == QLatin1String("length"))
+        return QJsonValue(static_cast<double>(text.size()));
+    const qsizetype i = ArrayIndex(name);
+    return i >= 0 && i < text.size() ? QJsonValue(text.mid(i, 1)) : QJsonValue(QJsonValue::Undefined);
 }
 
 // The name inside [...]: digits, or a quoted text without escapes.
@@ -114,6 +117,7 @@ void Js::SetJs(const QString& text)
     if (prefix_.isEmpty())
         return;
     pt_ = QJsonValue(QJsonValue::Undefined);
+    texts_.clear();
     if (text.isEmpty() || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
         return;
     QJsonParseError error;
@@ -123,11 +127,35 @@ void Js::SetJs(const QString& text)
     pt_ = document.object();
 }
 
+const QString& Js::textAt(const QJsonValue& value, QStringView prefix) const
+{
+    // A text value is copied out of the answer each time it is read: a long one is kept, so
+    // that a loop over its characters reads it once rather than once per index.
+    constexpr qsizetype KeepFrom = 256;
+    constexpr size_t MaxKept = 4;
+    for (const KeptText& kept : texts_)
+        if (kept.path == prefix)
+            return kept.text;
+    QString text = value.toString();
+    if (text.size() < KeepFrom) {
+        shortText_ = std::move(text);
+        return shortText_;
+    }
+    if (texts_.size() >= MaxKept)
+        texts_.clear();
+    texts_.push_back({prefix.toString(), std::move(text)});
+    return texts_.back().text;
+}
+
 QJsonValue Js::evaluate(const QString& path) const
 {
     QJsonValue value = pt_;
     const QStringView p(path);
     qsizetype i = 0;
+    qsizetype accessor = 0;   // where the member access being read begins: the path before it names value
+    const auto access = [&](QStringView name) {
+        value = value.isString() ? StringMember(textAt(value, p.left(accessor)), name) : Member(value, name, path);
+    };
     bool expectName = true;   // the path begins with a member name, as "pt." + path
     while (i < p.size() || expectName) {
         if (expectName) {
@@ -136,16 +164,18 @@ QJsonValue Js::evaluate(const QString& path) const
                 ++i;
             if (i == from || p[from].isDigit())
                 Fail(path, "syntax error");
-            value = Member(value, p.mid(from, i - from), path);
+            access(p.mid(from, i - from));
             expectName = false;
         } else if (p[i] == QLatin1Char('.')) {
+            accessor = i;
             ++i;
             expectName = true;
         } else if (p[i] == QLatin1Char('[')) {
+            accessor = i;
             const qsizetype close = p.indexOf(QLatin1Char(']'), i);
             if (close < 0)
                 Fail(path, "syntax error");
-            value = Member(value, BracketName(p.mid(i + 1, close - i - 1), path), path);
+            access(BracketName(p.mid(i + 1, close - i - 1), path));
             i = close + 1;
         } else {
             Fail(path, "syntax error");
@@ -256,7 +286,8 @@ QString JsText(const QJsonValue& value)
     }
 }
 
-double JsNumber(const QJsonValue& value)
+namespace {
+double RawNumber(const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -271,4 +302,13 @@ double JsNumber(const QJsonValue& value)
     default:
         return 0;
     }
+}
+}
+
+double JsNumber(const QJsonValue& value)
+{
+    const double d = RawNumber(value);
+    if (std::isnan(d))
+        return 0;
+    return std::clamp(d, -MaxGameNumber, MaxGameNumber);
 }

@@ -2,6 +2,11 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 class Clock;
 
 // Passed as the text to GetJs: read the answer already loaded instead of loading one.
@@ -53,13 +58,40 @@ public:
 
 private:
     QJsonValue evaluate(const QString& path) const;
+    // The text of a string value that the path prefix names.
+    const QString& textAt(const QJsonValue& value, QStringView prefix) const;
 
     const Clock* clock_;
     QString prefix_;
     QJsonValue pt_{QJsonValue::Undefined};   // the loaded answer (an object) or Undefined
+    struct KeptText {
+        QString path;
+        QString text;
+    };
+    mutable std::vector<KeptText> texts_;    // long texts of the loaded answer read so far
+    mutable QString shortText_;
 };
 
+// The largest magnitude JsNumber gives: every number the game sends fits the 32-bit fields of
+// the role record, and a clamped value can be converted to an integer and added to safely.
+inline constexpr double MaxGameNumber = 2147483647.0;
+
 // How callers read values: an empty or null value is the empty text or 0; numbers print as a
-// script prints them (no ".0" on whole numbers), booleans as "true"/"false".
+// script prints them (no ".0" on whole numbers), booleans as "true"/"false". JsNumber clamps
+// to +-MaxGameNumber (a text that is not a number reads 0, and so does NaN).
 QString JsText(const QJsonValue& value);
 double JsNumber(const QJsonValue& value);
+
+// A game number for an integer field of type T: clamped to T's range, fraction dropped.
+template <class T>
+T ClampedInteger(double number)
+{
+    const double low = std::max<double>(std::numeric_limits<T>::min(), -MaxGameNumber);
+    const double high = std::min<double>(std::numeric_limits<T>::max(), MaxGameNumber);
+    return static_cast<T>(std::isnan(number) ? 0 : std::clamp(number, low, high));
+}
+template <class T>
+T JsInteger(const QJsonValue& value)
+{
+    return ClampedInteger<T>(JsNumber(value));
+}

@@ -79,10 +79,25 @@ bool IsWebScheme(const QString& scheme)
         || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-bool SameServer(const QUrl& a, const QUrl& b)
+bool IsHttps(const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+// Same scheme, host and port.
+bool SameOrigin(const QUrl& a, const QUrl& b)
 {
-    const auto defaultPort = [](const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; };
-    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+    const auto port = [](const QUrl& u) { return u.port(IsHttps(u) ? 443 : 80); };
+    return IsHttps(a) == IsHttps(b) && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// What a redirect to another origin may carry of the referer, as browsers do by default: its
+// origin alone (a query may hold a session password), nothing when the hop leaves https.
+QString CrossOriginReferer(const QString& referer, const QUrl& target)
+{
+    const QUrl from(referer);
+    if (!IsWebScheme(from.scheme()) || from.host().isEmpty() || (IsHttps(from) && !IsHttps(target)))
+        return {};
+    return from.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+               .toString(QUrl::FullyEncoded)
+        + QLatin1Char('/');
 }
 
 // Whole seconds between two dates, counted by second boundaries.
@@ -233,10 +248,11 @@ void WinInetHttp::noteTransportError(int curlCode)
     IsTimeOut = (curlCode == CURLE_OPERATION_TIMEDOUT || curlCode == CURLE_ABORTED_BY_CALLBACK) ? 1 : 2;
 }
 
-void WinInetHttp::prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie)
+void WinInetHttp::prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie,
+                          const QString& refererText)
 {
     const QByteArray cookie = sendCookie && !cookie_.isEmpty() ? "Cookie: " + HeaderBytes(cookie_) : QByteArray();
-    const QByteArray referer = referer_.isEmpty() ? QByteArray() : "Referer: " + HeaderBytes(referer_);
+    const QByteArray referer = refererText.isEmpty() ? QByteArray() : "Referer: " + HeaderBytes(refererText);
     t.addHeader(AcceptHeader);
     t.addHeader(UserAgentHeader);
     t.addHeader("Connection: Keep-Alive");
@@ -273,17 +289,20 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
 
     // Redirects are followed here rather than by libcurl, which would carry the POST's
     // Content-Length over to the GET that follows a 302. The header set stays that of the
-    // request; the cookie goes to the requested host only.
+    // request. A hop to another origin (host, port or scheme) gets neither the cookie, nor the
+    // referer's path and query, nor the form: the session and its password stay with the
+    // requested server.
     const double start = p_.clock->now();
     const QByteArray body = EncodeNonAscii(postData).toLatin1();
     QString hopUrl = url;
     bool post = !postData.isEmpty();
-    bool sendCookie = true;
+    bool sendCookie = cookieGoesTo(url, url);
+    QString hopReferer = referer_;
     std::unique_ptr<Transfer> t;
     for (int hop = 0;; ++hop) {
         t.reset();   // hands its handle back for the next hop
         t = std::make_unique<Transfer>(spareEasy_);
-        prepare(*t, hopUrl, post ? &body : nullptr, sendCookie);
+        prepare(*t, hopUrl, post ? &body : nullptr, sendCookie, hopReferer);
         t->attach(multi_);
         waitFor(*t, start);
         t->detach();
@@ -299,8 +318,10 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
-        sendCookie = SameServer(QUrl(url), next);
-        post = post && (status == 307 || status == 308);
+        sendCookie = cookieGoesTo(next.toString(QUrl::FullyEncoded), url);
+        const bool sameOrigin = SameOrigin(QUrl(url), next);
+        hopReferer = sameOrigin ? referer_ : CrossOriginReferer(referer_, next);
+        post = post && sameOrigin && (status == 307 || status == 308);
         hopUrl = next.toString(QUrl::FullyEncoded);
     }
 
@@ -316,8 +337,13 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
-        result = DecodeBody(t->body, charset);
-        referer_ = status_ == 302 ? HeaderValue(lastHead_, "Location") : url;
+        lastAnswerUrl_ = hopUrl;
+        // A 302 that names no target is no usable answer: empty, and the referer stays.
+        const QStringList location = HeaderValues(lastHead_, "Location");
+        if (status_ != 302 || !location.isEmpty()) {
+            result = DecodeBody(t->body, charset);
+            referer_ = status_ == 302 ? location.first() : url;
+        }
         p_.TrafficChars += result.size() + lastHead_.size();
     }
     if (result.contains(ServerTimeOutMarker))
@@ -337,7 +363,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
 
     Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
-    if (!cookie_.isEmpty())
+    if (!cookie_.isEmpty() && cookieGoesTo(url, url))
         t.addHeader("Cookie: " + HeaderBytes(cookie_));
     startTransfer(t);
     curl_easy_setopt(t.easy, CURLOPT_URL, UrlBytes(url).constData());
@@ -351,6 +377,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
         throw HttpError(std::string("download failed: ") + curl_easy_strerror(code));
     }
     lastHead_ = t.head;
+    lastAnswerUrl_ = url;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(t.body) != t.body.size())
         throw HttpError("cannot write " + path.toStdString());
@@ -366,6 +393,14 @@ void WinInetHttp::RefreshCookie()
             pairs << value.left(semicolon);
     }
     cookie_ = pairs.join(QStringLiteral("; "));
+    cookieServer_ = lastAnswerUrl_;
+}
+
+// Cookies read from a response go back only to the server that set them; a cookie text set
+// by hand goes to the requested server and not across a redirect to another one.
+bool WinInetHttp::cookieGoesTo(const QString& target, const QString& requested) const
+{
+    return SameServer(QUrl(cookieServer_.isEmpty() ? requested : cookieServer_), QUrl(target));
 }
 
 double WinInetHttp::GetServerTime() const

@@ -39,12 +39,18 @@ public:
     // Downloads url into the file of that name in the program folder and returns its path
     // (empty when url is not an http(s) URL). Blocks; throws HttpError on failure.
     QString GetImage(const QString& url, const QString& fileName);
-    // The cookie text becomes exactly the cookies set by the last response.
+    // The cookie text becomes exactly the cookies set by the last response. They go only to
+    // the server (host and port) that answered it.
     void RefreshCookie();
     // The last response's "Date" header as a date in UTC+8, or 0.
     double GetServerTime() const;
 
-    void SetCookie(const QString& cookie) { cookie_ = cookie; }
+    // A cookie text set by hand goes to the servers the caller requests.
+    void SetCookie(const QString& cookie)
+    {
+        cookie_ = cookie;
+        cookieServer_.clear();
+    }
     const QString& Cookie() const { return cookie_; }
     void SetTimeOut(qint32 ms) { timeOutMs_ = ms; }
     qint32 TimeOut() const { return timeOutMs_; }
@@ -59,17 +65,19 @@ public:
     qint16 IsTimeOut = 0;
 
     static constexpr qint32 DefaultTimeOutMs = 5000;
-    // An answer larger than this is refused (a game answer is a few kilobytes).
-    static constexpr qsizetype MaxResponseBytes = 32 * 1024 * 1024;
+    // An answer larger than this is refused as a transport failure: the largest game answers
+    // are about 50 KB and portal pages far less, so anything near this is not the game talking.
+    static constexpr qsizetype MaxResponseBytes = 4 * 1024 * 1024;
     static constexpr int MaxRedirects = 10;
 
 private:
     struct Transfer;
     void startTransfer(Transfer& t);
     void drive();
-    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie);
+    void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie, const QString& referer);
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
+    bool cookieGoesTo(const QString& target, const QString& requested) const;
 
     Program& p_;
     CURLM* multi_;
@@ -80,5 +88,7 @@ private:
     QString lastUrl_;
     QString lastPostData_;
     QByteArray lastHead_;   // header lines of the last response, without its status line
+    QString lastAnswerUrl_; // where the last response came from (the last hop of a redirect chain)
+    QString cookieServer_;  // the URL whose response set the cookie text; empty when set by hand
     qint32 timeOutMs_ = DefaultTimeOutMs;
 };

@@ -197,7 +197,7 @@ struct RoleRecord {
     quint8 cellsMax = 0;
     qint32 giftMoney = 0;
     double VisitDue = 0;
-    double QuizNextTick = 0;
+    quint32 QuizNextTick = 0;   // a tick count (role 1 only): the quiz timer waits until then
     // Gifts, mail, daily features.
     QString ZengSong;
     QString GetZengSongUID;

@@ -5,6 +5,7 @@
 #include "session/GameEntry.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
+#include "session/PortalSettings.h"
 #include "shell/Program.h"
 
 namespace {
@@ -12,27 +13,37 @@ namespace {
 const QString ScriptRedirect = QStringLiteral("window.location.href='");
 const QString Quote = QStringLiteral("'");
 
-QString OfficialLogin(Program& p, const QString& user, const QString& password, const QString&)
+// The two games on the 9game portal; either takes a UC account (type "") or a 9game one ("2").
+PortalLogin NineGameLogin(const QString& gamePage, const QString& accountType)
 {
-    return LoginOfficial(p, user, password);
+    return [gamePage, accountType](Program& p, const QString& user, const QString& password, const QString&) {
+        return Login9Game(p, user, password, gamePage, accountType);
+    };
+}
+std::function<QString(Program&)> NineGamePage(const QString& gamePage)
+{
+    return [gamePage](Program& p) { return ReadChannelPortals(p).nineGamePortal + gamePage; };
+}
+const QString SanguoPage = QStringLiteral("/game/1/5165.html?template_id=516");
+const QString MercenaryPage = QStringLiteral("/game/1/23368.html?template_id=516&positionid=62&adsid=163&tm=2");
+
+template <QString (*Login)(Program&, const QString&, const QString&)>
+QString WithoutServer(Program& p, const QString& user, const QString& password, const QString&)
+{
+    return Login(p, user, password);
 }
 
-QString GfanLogin(Program& p, const QString& user, const QString& password, const QString&)
-{
-    return LoginGfan(p, user, password);
-}
-
-// The logins of the 9game, UC, QQ, weibo, 91 and gfan portals join this table as they are built.
 const std::vector<Channel> ChannelTable = {
-    {QStringLiteral("官网三国时代"), OfficialLogin, true, OfficialLoginPage},
-    {QStringLiteral("9游三国时代-UC"), {}, true},
-    {QStringLiteral("9游三国时代-九游"), {}, true},
-    {QStringLiteral("9游新佣兵三国-UC"), {}, true},
-    {QStringLiteral("9游新佣兵三国-九游"), {}, true},
-    {QStringLiteral("腾讯三国时代"), {}, true},
-    {QStringLiteral("91三国时代"), {}, true},
-    {QStringLiteral("机锋帐号三国时代"), GfanLogin, true},
-    {QStringLiteral("微博帐号三国时代"), {}, true},
+    {QStringLiteral("官网三国时代"), WithoutServer<LoginOfficial>, true, OfficialLoginPage},
+    {QStringLiteral("9游三国时代-UC"), NineGameLogin(SanguoPage, QString()), true, NineGamePage(SanguoPage)},
+    {QStringLiteral("9游三国时代-九游"), NineGameLogin(SanguoPage, QStringLiteral("2")), true, NineGamePage(SanguoPage)},
+    {QStringLiteral("9游新佣兵三国-UC"), NineGameLogin(MercenaryPage, QString()), true, NineGamePage(MercenaryPage)},
+    {QStringLiteral("9游新佣兵三国-九游"), NineGameLogin(MercenaryPage, QStringLiteral("2")), true,
+     NineGamePage(MercenaryPage)},
+    {QStringLiteral("腾讯三国时代"), WithoutServer<LoginQQ>, true, QqLoginPage},
+    {QStringLiteral("91三国时代"), WithoutServer<Login91>, true, NineOneHomePage},
+    {QStringLiteral("机锋帐号三国时代"), WithoutServer<LoginGfan>, true},
+    {QStringLiteral("微博帐号三国时代"), WithoutServer<LoginWeibo>, true, WeiboLoginPage},
     {QStringLiteral("360三国时代"), Login360, false},
 };
 

@@ -57,11 +57,23 @@ void EraseStoredUrl(Program& p, quint8 role)
 
 StartPage ReadStartPage(const QString& page)
 {
+    StartPage s = ReadStartPageAccount(page);
+    ReadStartPageSession(page, s);
+    return s;
+}
+
+StartPage ReadStartPageAccount(const QString& page)
+{
     StartPage s;
     s.userName = PageVariable(page, QStringLiteral("userName"));
     s.sname = PageVariable(page, QStringLiteral("sname"));
     if (s.sname.endsWith(u'#'))
         s.sname.chop(1);
+    return s;
+}
+
+void ReadStartPageSession(const QString& page, StartPage& s)
+{
     s.uuid = PageVariable(page, QStringLiteral("uuid"));
     s.pwd = PageVariable(page, QStringLiteral("pwd"));
     s.version = PageVariable(page, QStringLiteral("version"));
@@ -69,7 +81,6 @@ StartPage ReadStartPage(const QString& page)
     s.d = PageVariable(page, QStringLiteral("d"));
     if (s.uuid.isEmpty())
         s.uuid = s.userName;
-    return s;
 }
 
 bool StartPageFitsRole(const RoleRecord& role, const QString& userName, const QString& sname)
@@ -102,7 +113,7 @@ void EnterGame(Program& p, QString& page, quint8 role, qint16& nation)
 {
     RoleRecord& r = p.role(role);
     try {
-        const StartPage s = ReadStartPage(page);
+        StartPage s = ReadStartPageAccount(page);
         if (!StartPageFitsRole(r, s.userName, s.sname)) {
             EraseStoredUrl(p, role);
             p.GatewayUrl.clear();
@@ -114,6 +125,7 @@ void EnterGame(Program& p, QString& page, quint8 role, qint16& nation)
             if (p.GatewayUrl.isEmpty())
                 throw LoginStepError("the stored game URL has no /sanguo");
         }
+        ReadStartPageSession(page, s);
         // The start page was the last request, so the referer is its URL.
         const QString entryUrl = p.Http->GetReferer();
 

@@ -23,6 +23,12 @@ struct StartPage {
 };
 // Throws LoginStepError when a variable is missing (for example on a portal's error page).
 StartPage ReadStartPage(const QString& page);
+// Only the account and the server (userName, sname): what decides whether the page may be
+// entered, read before anything else so that a page of another server is recognised even
+// when it lacks the session's variables.
+StartPage ReadStartPageAccount(const QString& page);
+// The session's variables (uuid, pwd, version, channel, d) into an account read before.
+void ReadStartPageSession(const QString& page, StartPage& s);
 
 // Whether a start page of this account and server may be entered for the role: a known
 // server must contain the page's server name (an empty or "null" name always fits), a known

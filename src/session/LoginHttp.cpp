@@ -3,6 +3,8 @@
 #include "net/WinInetHttp.h"
 #include "shell/Program.h"
 
+#include <QUrl>
+
 namespace {
 const QString Utf8 = QStringLiteral("UTF-8");
 }
@@ -16,6 +18,7 @@ WinInetHttp& FreshHttpClient(Program& p)
 
 QString GetPage(Program& p, const QString& url)
 {
+    p.throwIfStopping();
     // A handler running during the wait may replace the shared client; this request keeps its own.
     const auto http = p.Http;
     return http->GetHttp(url, QString(), true, Utf8);
@@ -23,6 +26,18 @@ QString GetPage(Program& p, const QString& url)
 
 QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects)
 {
+    p.throwIfStopping();
     const auto http = p.Http;
     return http->GetHttp(url, body, followRedirects, Utf8);
+}
+
+QString GetPageAs(Program& p, const QString& url, bool followRedirects, const QString& charset)
+{
+    const auto http = p.Http;
+    return http->GetHttp(url, QString(), followRedirects, charset);
+}
+
+QString RedirectTarget(Program& p)
+{
+    return QUrl(p.Http->LastUrl()).resolved(QUrl(p.Http->GetReferer())).toString(QUrl::FullyEncoded);
 }

@@ -19,7 +19,7 @@ const QString Nations = QStringLiteral("魏蜀吴");
 
 qint16 ReadExecution(Js& js, const QString& answer)
 {
-    return static_cast<qint16>(RequiredNumber(js.GetJs(QStringLiteral("block.curExecution"), answer)));
+    return ClampedInteger<qint16>(RequiredNumber(js.GetJs(QStringLiteral("block.curExecution"), answer)));
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void RefreshPlayerStatus(Program& p, quint8 role)
         r.GamePlayerNation = nation;
         WriteIniValue(p, RoleSection(role), QStringLiteral("GamePlayerNation"), nation);
     }
-    r.prestige = static_cast<qint32>(RequiredNumber(js.GetJs(QStringLiteral("block.shengwang"))));
+    r.prestige = ClampedInteger<qint32>(RequiredNumber(js.GetJs(QStringLiteral("block.shengwang"))));
 
     if (r.AutoExecution.isEmpty() || !p.UseItemForExecution)
         return;

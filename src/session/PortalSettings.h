@@ -26,3 +26,40 @@ PortalSettings DefaultPortalSettings();
 // Read at every login, so a changed setting applies without a restart. A trailing "/" of a
 // base URL is dropped.
 PortalSettings ReadPortalSettings(Program& p);
+
+// The channel portals of the 9game/UC, QQ, weibo and 91 logins, read the same way. Fixed
+// values the portals prescribe (the QQ token, the weibo game id, the 91 salt) are settings
+// too, with the portals' values as defaults.
+struct ChannelPortalSettings {
+    QString nineGamePortal;   // the game pages "/game/1/..."; its answers' links are paths on its host
+    QString ucLogin;          // "/login/commit"
+    QString qqPortal;         // "/s" (login start page), "/handleLogin"
+    QString qqOpen;           // the open platform whose "/oauth/do_oauth" the QQ login returns to
+    QString qqGame;           // the game's QQ channel server, "/game_gateway/webgame_sanguo/"
+    QString qqToken;          // 20 upper-case hex digits
+    QString weiboLogin;       // "/login"
+    QString weiboGameCentre;  // "/callback.php", "/gamedetail.php"
+    QString weiboGameId;      // 10 digits
+    QString nineOneAccount;   // "/AjaxAction/AC_userlogin.ashx"
+    QString nineOneSite;      // "/SGSD/...", and the game portal's home "/sgsd/"
+    QString nineOneSaltHex;   // the 15 salt bytes as hex, so no code page can change them
+};
+
+inline const QString NineGamePortalKey = QStringLiteral("NineGamePortalUrl");
+inline const QString UcLoginKey = QStringLiteral("UcLoginUrl");
+inline const QString QqPortalKey = QStringLiteral("QqPortalUrl");
+inline const QString QqOpenKey = QStringLiteral("QqOpenUrl");
+inline const QString QqGameKey = QStringLiteral("QqGameUrl");
+inline const QString QqTokenKey = QStringLiteral("QqOauthToken");
+inline const QString WeiboLoginKey = QStringLiteral("WeiboLoginUrl");
+inline const QString WeiboGameCentreKey = QStringLiteral("WeiboGameCentreUrl");
+inline const QString WeiboGameIdKey = QStringLiteral("WeiboGameId");
+inline const QString NineOneAccountKey = QStringLiteral("NineOneAccountUrl");
+inline const QString NineOneSiteKey = QStringLiteral("NineOneSiteUrl");
+inline const QString NineOneSaltKey = QStringLiteral("NineOneSalt");
+
+// The defaults point at quillmoor-sim on `simBase` (its standard port unless given).
+ChannelPortalSettings DefaultChannelPortals(const QString& simBase = QStringLiteral("http://127.0.0.1:8480"));
+ChannelPortalSettings ReadChannelPortals(Program& p);
+// Points every channel portal's address at a simulated world (demo and tests).
+void WriteChannelPortals(Program& p, const ChannelPortalSettings& portals);

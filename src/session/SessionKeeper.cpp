@@ -32,8 +32,11 @@ void EnsureLogin(Program& p, quint8 role, bool skipRefresh, qint16& nation)
         return;
     WaitMs(p, 0);
     do {
+        p.throwIfStopping();
         LoginRole(p, role, nation);
         WaitMs(p, 0);
+        // A stop during the attempt cut it short: that is no failed login.
+        p.throwIfStopping();
         if (p.Http->IsTimeOut == 2)
             LoginFailed();
         if (!p.GatewayUrl.isEmpty())

@@ -55,6 +55,6 @@ QString DecodeByCharset(const QByteArray& bytes, const QString& charset)
         return QString::fromUtf8(bytes);
     QStringDecoder decoder(label.toLatin1().constData());
     if (!decoder.isValid())
-        return QString::fromUtf8(bytes);
+        return {};   // a charset we cannot read gives no text rather than a wrong one
     return decoder.decode(bytes);
 }

@@ -21,6 +21,12 @@ void ConsoleHost::pressStart()
         onStopRequested();
 }
 
+void ConsoleHost::setQuizMode(bool quiz)
+{
+    if (onQuizMode)
+        onQuizMode(quiz);
+}
+
 void ConsoleHost::message(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());

@@ -11,6 +11,8 @@ public:
     void logTextChanged(const QString& newLine) override;
     void pressStart() override;
     void message(const QString& text) override;
+    void setQuizMode(bool quiz) override;
 
     std::function<void()> onStopRequested;
+    std::function<void(bool quiz)> onQuizMode;
 };

@@ -18,6 +18,12 @@ enum GameErrorCode : int {
     ErrCreateOrRecall = 10004,
 };
 
+// Unattended play must stop at once: thrown instead of sending the next request, it ends the
+// running tick like an error but is no failure (nothing is logged or postponed for it).
+struct PlayStopped : std::runtime_error {
+    PlayStopped() : std::runtime_error("play stopped") {}
+};
+
 // A path that cannot be evaluated on a loaded answer (a member of an undefined value, bad syntax).
 struct ScriptError : std::runtime_error {
     explicit ScriptError(const QString& what) : std::runtime_error(what.toStdString()) {}

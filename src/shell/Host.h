@@ -25,20 +25,21 @@ public:
     // when play is stopped already.
     virtual void pressStart() {}
     virtual void setFramesEnabled(bool enabled) { (void)enabled; }
+    // The daily quiz takes over play (the scheduler's timer stops and the quiz timer runs
+    // QuizTimerTick), or hands it back (the scheduler's timer runs again while play is on).
+    virtual void setQuizMode(bool quiz) { (void)quiz; }
     virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }
     // Shows a report file read-only; the file may be deleted as soon as this returns.
     virtual void showReport(const QString& path) { (void)path; }
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }
-    // Asks the user to read a captcha picture; empty when cancelled.
-    virtual QString askCaptcha(const QString& imagePath) { (void)imagePath; return {}; }
-    // The same with the digits read so far in the text box and a countdown: when it runs out,
-    // what stands in the box is confirmed. A host without a countdown asks as above.
-    virtual QString askCaptcha(const QString& imagePath, const QString& prefilled, int seconds)
+    // Asks the user to read a captcha picture: the dialog starts with `digits` (what the program
+    // read itself) and confirms by itself after `seconds`. Empty when cancelled, and when there
+    // is no window to ask in.
+    virtual QString askCaptcha(const QString& imagePath, const QString& digits = {}, int seconds = 60)
     {
-        (void)prefilled;
-        (void)seconds;
-        return askCaptcha(imagePath);
+        (void)imagePath; (void)digits; (void)seconds;
+        return {};
     }
 };

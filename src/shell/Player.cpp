@@ -1,6 +1,7 @@
 #include "shell/Player.h"
 
 #include "net/ActivityLog.h"
+#include "quiz/Quiz.h"
 #include "shell/Program.h"
 #include "shell/Scheduler.h"
 
@@ -8,6 +9,11 @@ Player::Player(Program& p, QObject* parent) : QObject(parent), p_(p)
 {
     timer_.setInterval(SchedulerIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &Player::tick);
+    quizTimer_.setInterval(QuizTimerIntervalMs);
+    connect(&quizTimer_, &QTimer::timeout, this, [this] {
+        if (!stopping_)
+            QuizTimerTick(p_);
+    });
     stopCheck_.setInterval(20);
     connect(&stopCheck_, &QTimer::timeout, this, &Player::checkStopped);
 }
@@ -16,6 +22,7 @@ void Player::start()
 {
     WriteLog(p_, 0, QStringLiteral("开始挂机"));
     p_.Running = true;
+    p_.StopRequested = false;
     timer_.start();
 }
 
@@ -25,8 +32,22 @@ void Player::requestStop()
         return;
     stopping_ = true;
     timer_.stop();
+    quizTimer_.stop();
     p_.Running = false;
+    p_.StopRequested = true;   // the running tick ends after its current request
     stopCheck_.start();
+}
+
+void Player::setQuizMode(bool quiz)
+{
+    if (quiz) {
+        timer_.stop();
+        quizTimer_.start();
+    } else {
+        quizTimer_.stop();
+        if (!stopping_)
+            timer_.start();
+    }
 }
 
 void Player::tick()

@@ -4,16 +4,19 @@
 
 struct Program;
 
-// Unattended play on the event loop without a window: the scheduler's 500 ms timer, stopped
-// on request after the running tick has finished.
+// Unattended play on the event loop without a window: the scheduler's 500 ms timer (or, while
+// the daily quiz runs, the quiz timer), stopped on request after the running tick has finished.
 class Player : public QObject {
     Q_OBJECT
 public:
     explicit Player(Program& p, QObject* parent = nullptr);
     void start();
-    // Stops the timer; finished() follows once no tick is running.
+    // Stops the timer and has the running tick end after its current request; finished()
+    // follows once no tick is running.
     void requestStop();
     bool stopping() const { return stopping_; }
+    // The quiz takes over from the scheduler's timer, or hands back to it.
+    void setQuizMode(bool quiz);
 
 Q_SIGNALS:
     void finished();
@@ -24,6 +27,7 @@ private:
 
     Program& p_;
     QTimer timer_;
+    QTimer quizTimer_;
     QTimer stopCheck_;
     bool stopping_ = false;
 };

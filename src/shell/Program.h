@@ -1,7 +1,9 @@
 #pragma once
 #include "net/Js.h"
+#include "quiz/QuizState.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
+#include "shell/GameError.h"
 
 #include <QString>
 #include <array>
@@ -65,12 +67,22 @@ struct Program {
     qint32 HttpTimeOutMs = 5000;
     QString BrowserPath;
 
+    // The daily quiz: its bank and the round of the quiz mode.
+    QuizState Quiz;
+
     // Scheduler state shared with the window.
     bool SchedulerIdle = true;
     std::vector<bool> RoleTicked;     // 1 .. capacity
     qint16 CycleRole = 1;
     double PauseUntil = 0;            // no tick runs before this time
     quint32 TickStart = 0;            // tick count at the start of the running tick
+    // Play stops without waiting for the running tick: its next request throws PlayStopped.
+    bool StopRequested = false;
+    void throwIfStopping() const
+    {
+        if (StopRequested)
+            throw PlayStopped();
+    }
 
     // The captcha text of the current gfan login: recognised, or confirmed in the captcha dialog.
     QString CaptchaText;

@@ -12,8 +12,11 @@
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double LoginFailurePause = 10 * OneMinute;
+constexpr double TaskFailurePause = 10 * OneMinute;
 constexpr qint16 SchedulerNation = 5;
 
 void Login(Program& p, quint8 role)
@@ -42,6 +45,22 @@ void RefreshQuizClockIfStale(Program& p, quint8 role)
     RefreshQuizClock(p, role);
 }
 
+// A task whose operation failed waits as long as a refused one: the next tick serves the same
+// role again and must not send the same failing request straight away. One log line names
+// the failure; a network failure has logged its own ("网络超时").
+void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error)
+{
+    if (dynamic_cast<const PlayStopped*>(&error))
+        return;
+    double& due = TaskDue(p.role(r), task);
+    due = std::max(due, p.clock->now() + TaskFailurePause);
+    const auto* game = dynamic_cast<const GameError*>(&error);
+    if (game && game->code == ErrNetwork)
+        return;
+    const QString reason = game && !game->description.isEmpty() ? game->description : QStringLiteral("游戏的回答无法读取");
+    WriteLog(p, r, TaskName(task).trimmed() + QStringLiteral("：") + reason + QStringLiteral("，10分钟后再试"));
+}
+
 // Runs the role's due tasks in table order. False when a step ended the turn early.
 bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
 {
@@ -49,14 +68,22 @@ bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
     if (p.RoleTicked[1])
         RefreshQuizClockIfStale(p, 1);
     for (const TaskRow& row : table) {
-        if (!GetDoTask(p, r, static_cast<quint8>(row.task)))
+        if (!row.everyTurn && !GetDoTask(p, r, static_cast<quint8>(row.task)))
             continue;
-        if (!(TaskDue(p.role(r), row.task) < p.clock->now()))
+        if (!row.everyTurn && !(TaskDue(p.role(r), row.task) < p.clock->now()))
             continue;
         if (row.also && !row.also(p, r))
             continue;
-        Login(p, r);
-        if (row.run(p, r) == TaskOutcome::EndTurn)
+        if (!row.everyTurn)
+            Login(p, r);
+        TaskOutcome outcome = TaskOutcome::Continue;
+        try {
+            outcome = row.run(p, r);
+        } catch (const std::exception& error) {
+            NoteTaskFailure(p, r, row.task, error);
+            throw;   // the role's turn ends here
+        }
+        if (outcome == TaskOutcome::EndTurn)
             return false;
     }
     return true;

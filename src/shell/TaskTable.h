@@ -17,6 +17,9 @@ struct TaskRow {
     TaskOutcome (*run)(Program& p, quint8 role); // called after EnsureLogin when the task is due
     // Extra condition besides the tick mark and the due time (nullptr = none).
     bool (*also)(const Program& p, quint8 role) = nullptr;
+    // A step of every role's turn (the quiz start): no tick mark, due time or login; `also`
+    // alone decides whether it runs.
+    bool everyTurn = false;
 };
 
 // The whole table in order: every feature area's rows.

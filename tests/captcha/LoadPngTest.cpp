@@ -34,7 +34,9 @@ int ErrorOf(const QByteArray& file)
     const QImage before = box;
     png.PicBox(&box);
     png.DecodePNG(file);
-    if (png.ErrorNumber() != 0) EXPECT_EQ(box, before) << "a failed call left the box changed";
+    if (png.ErrorNumber() != 0) {
+        EXPECT_EQ(box, before) << "a failed call left the box changed";
+    }
     return png.ErrorNumber();
 }
 

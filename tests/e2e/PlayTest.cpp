@@ -11,7 +11,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <csignal>
+#include <mutex>
 
 namespace {
 class PlayEndToEnd : public ::testing::Test {
@@ -97,10 +103,44 @@ TEST_F(PlayEndToEnd, LogsEveryRoleInPlaysItsCityAndStopsOnTime)
     });
 }
 
+TEST_F(PlayEndToEnd, AnInterruptEndsPlayAfterTheRequestThatIsRunning)
+{
+    // The first farm request is answered late; the interrupt arrives while it waits.
+    sim::FaultRule hold;
+    hold.kind = sim::FaultKind::SlowAnswer;
+    hold.match = QStringLiteral("serverType=farm&eventID=1");
+    hold.count = 1;
+    hold.holdMs = 1000;
+    server.faults().add(hold);
+    std::mutex mutex;
+    QStringList requests;
+    server.setLogSink([&](const QString& line) {
+        std::lock_guard lock(mutex);
+        requests << line;
+    });
+    const auto held = [this] { return server.faults().describe().at(0).toObject().value(QStringLiteral("fired")).toInt() == 1; };
+
+    QProcess play;
+    StartQuillmoor(play, dir.path(), {"play"});
+    for (int waited = 0; !held() && waited < 60000 && play.state() != QProcess::NotRunning; waited += 10)
+        QThread::msleep(10);
+    ASSERT_TRUE(held()) << play.readAllStandardOutput().toStdString();
+    ::kill(static_cast<pid_t>(play.processId()), SIGINT);
+    ASSERT_TRUE(play.waitForFinished(30000));
+    EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(play.exitCode(), 0);
+    const QString out = QString::fromUtf8(play.readAllStandardOutput());
+    EXPECT_TRUE(out.trimmed().endsWith(QStringLiteral("停止挂机"))) << out.toStdString();
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(requests.last().contains(QStringLiteral("farm")))   // nothing was sent after it
+        << requests.join(QLatin1Char('\n')).toStdString();
+    expectSettingsIntact();
+}
+
 TEST_F(PlayEndToEnd, SurvivesFaultsInAThirdOfTheAnswers)
 {
     for (const sim::FaultKind kind : {sim::FaultKind::EmptyBody, sim::FaultKind::HtmlError, sim::FaultKind::GameTimeout,
-                                      sim::FaultKind::Refusal, sim::FaultKind::NoAnswer}) {
+                                      sim::FaultKind::Refusal, sim::FaultKind::NoAnswer, sim::FaultKind::BadJson}) {
         sim::FaultRule rule;
         rule.kind = kind;
         rule.rate = 0.07;

@@ -45,6 +45,22 @@ TEST_F(ActivityLogTest, RoleLineInWindowAndFile)
               ToCodePage(QStringLiteral("2026-12-13 20:29:47    【S12】 3.张三      在线奖励：领取成功\r\n")));
 }
 
+TEST_F(ActivityLogTest, OnlyBlanksAreTrimmed)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("  a b  "), QStringLiteral("a b")},
+        {QStringLiteral("\ta\t"), QStringLiteral("\ta\t")},
+        {QStringLiteral(" \r\na\r\n "), QStringLiteral("\r\na\r\n")},
+        {QStringLiteral("\u3000甲\u3000"), QStringLiteral("\u3000甲\u3000")},
+    };
+    for (const auto& [text, kept] : cases) {
+        WriteLog(tp.p, 0, text);
+        EXPECT_EQ(tp.p.LogText.section(QStringLiteral("20:29:47  "), 1, 1), kept + QStringLiteral("\r\n"))
+            << text.toStdString();
+        tp.p.LogText.clear();
+    }
+}
+
 TEST_F(ActivityLogTest, ProgramLineAndEmptyTextLogsLastMessage)
 {
     WriteLog(tp.p, 0, QStringLiteral("abc"));

@@ -39,11 +39,19 @@ protected:
     RecordingServer server;
 };
 
-TEST(Gateway, IsTheGameUrlUpToSanguo)
+TEST(Gateway, IsTheGameUrlUpToSanguoInItsPath)
 {
-    EXPECT_EQ(GatewayFromGameUrl(QStringLiteral("http://s12.game.test:8080/sanguo/index.jsp?k=1/sanguo")),
-              QStringLiteral("http://s12.game.test:8080/http.do"));
-    EXPECT_EQ(GatewayFromGameUrl(QStringLiteral("http://s12.game.test/index.jsp")), QString());
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://s12.game.test:8080/sanguo/index.jsp?k=1/sanguo", "http://s12.game.test:8080/http.do"},
+        {"http://sanguo.example.com/sanguo/index.jsp?x=1", "http://sanguo.example.com/http.do"},
+        {"https://sanguo.example.com:81/game/sanguo/index.jsp", "https://sanguo.example.com:81/game/http.do"},
+        {"http://s12.game.test/index.jsp", ""},
+        {"http://sanguo.example.com/index.jsp?next=/sanguo/x", ""},
+        {"http://sanguo.example.com?next=/sanguo/x", ""},
+        {"http://sanguo.example.com", ""},
+    };
+    for (const auto& [url, gateway] : cases)
+        EXPECT_EQ(GatewayFromGameUrl(QString::fromLatin1(url)), QString::fromLatin1(gateway)) << url;
 }
 
 TEST_F(GameRequestTest, PostsTheQueryWithThePlayerIdOfTheLiveRole)
@@ -62,6 +70,26 @@ TEST_F(GameRequestTest, WithoutGatewayNothingIsSent)
     tp.p.GatewayUrl.clear();
     expectNetworkFailure(QStringLiteral("serverType=farm&eventID=1"));
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(GameRequestTest, AStopSendsNothingMoreAndIsNoNetworkFailure)
+{
+    fastTime();
+    server.on("/http.do", Reply::Never());
+    tp.p.StopRequested = true;
+    EXPECT_THROW(SendGameRequest(tp.p, QStringLiteral("q=1")), PlayStopped);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A stop while the first attempt waits: its time-out is not tried again.
+    tp.p.StopRequested = false;
+    tp.host.onPump = [this] {
+        tp.clock.advanceMs(49);
+        tp.p.StopRequested = true;
+    };
+    EXPECT_THROW(SendGameRequest(tp.p, QStringLiteral("q=1")), PlayStopped);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(tp.host.logLines.isEmpty());
+    EXPECT_FALSE(tp.p.GatewayUrl.isEmpty());
 }
 
 TEST_F(GameRequestTest, ATimeOutIsRetriedOnce)
@@ -95,6 +123,14 @@ TEST_F(GameRequestTest, OtherFailuresAreNotRetried)
     server.on("/http.do", Reply::Text("{\"a\":1,\"error\":\"timeout\",\"b\":1}"));
     expectNetworkFailure(QStringLiteral("q=1"));
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(GameRequestTest, AnAnswerLargerThanAnyGameAnswerIsANetworkFailure)
+{
+    server.on("/http.do", Reply::Text("{\"block\":\"" + QByteArray(WinInetHttp::MaxResponseBytes, 'x') + "\"}"));
+    expectNetworkFailure(QStringLiteral("q=1"));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(tp.p.Http->IsTimeOut, 2);
 }
 
 class CheckGameResultTest : public GameRequestTest {

@@ -142,6 +142,16 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     EXPECT_EQ(http.GetHttp(url("/other"), QStringLiteral("a=1"), false, Utf8), QStringLiteral("x"));
     EXPECT_EQ(http.GetReferer(), url("/other"));
 
+    // A 302 without a target: nothing usable, and the referer stays, followed or not.
+    server.on("/nowhere", Reply::Text("moved", 302));
+    for (const bool follow : {false, true}) {
+        http.SetReferer(QStringLiteral("http://keep/"));
+        EXPECT_EQ(http.GetHttp(url("/nowhere"), QStringLiteral("a=1"), follow, Utf8), QString());
+        EXPECT_EQ(http.StatusCode(), 302);
+        EXPECT_EQ(http.IsTimeOut, 0);
+        EXPECT_EQ(http.GetReferer(), QStringLiteral("http://keep/"));
+    }
+
     // Followed automatically: the POST becomes a GET of the target, and the referer is the
     // URL that was asked for, not the final one.
     server.clearRequests();
@@ -163,6 +173,75 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     ASSERT_EQ(server.requestCount(), 2);
     EXPECT_EQ(server.requests()[0].header("Cookie"), "S=1");
     EXPECT_TRUE(server.requests()[1].header("Cookie").isNull());
+}
+
+TEST_F(HttpClientTest, CookiesGoBackOnlyToTheServerThatSetThem)
+{
+    // "localhost" names the same socket under another host name: another server to the client.
+    const QString elsewhere = QStringLiteral("http://localhost:%1").arg(server.port());
+    server.on("/set", Reply::Text("s").header("Set-Cookie", "A=1; path=/"));
+    server.on("/hop", Reply::Redirect(url("/set").toUtf8()));
+    server.on("/page", Reply::Text("p"));
+    const auto cookieSent = [this] { return server.last().header("Cookie"); };
+
+    http.GetHttp(url("/set"), QString(), true, Utf8);
+    http.RefreshCookie();
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QString(), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QStringLiteral("a=1"), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetImage(elsewhere + QStringLiteral("/page"), QStringLiteral("cookie-test.png"));
+    EXPECT_TRUE(cookieSent().isNull());
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    EXPECT_EQ(cookieSent(), "A=1");
+
+    // Set at the end of a redirect chain: they belong to the server that answered last.
+    http.GetHttp(elsewhere + QStringLiteral("/hop"), QString(), true, Utf8);
+    http.RefreshCookie();
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    EXPECT_EQ(cookieSent(), "A=1");
+    http.GetHttp(elsewhere + QStringLiteral("/page"), QString(), true, Utf8);
+    EXPECT_TRUE(cookieSent().isNull());
+}
+
+TEST_F(HttpClientTest, RedirectWithinTheServerKeepsTheFormTheCookieAndTheReferer)
+{
+    server.on("/keep", Reply::Redirect("/kept", 307));
+    server.on("/kept", Reply::Text("kept"));
+    http.SetCookie(QStringLiteral("S=1"));
+    http.SetReferer(url("/sanguo/index.jsp?pwd=secret"));
+    EXPECT_EQ(http.GetHttp(url("/keep"), QStringLiteral("pwd=secret"), true, Utf8), QStringLiteral("kept"));
+    const RecordedRequest hop = server.last();
+    EXPECT_EQ(hop.method + " " + hop.body, "POST pwd=secret");
+    EXPECT_EQ(hop.header("Cookie"), "S=1");
+    EXPECT_EQ(hop.header("Referer"), url("/sanguo/index.jsp?pwd=secret").toLatin1());
+}
+
+TEST_F(HttpClientTest, RedirectToAnotherServerCarriesNoSessionSecrets)
+{
+    RecordingServer otherPort;
+    otherPort.on("/away", Reply::Text("away"));
+    server.on("/away", Reply::Text("away"));
+    const QByteArray otherHost = "http://localhost:" + QByteArray::number(server.port()) + "/away";
+    for (const QByteArray& target : {otherHost, otherPort.url(QStringLiteral("/away")).toLatin1()}) {
+        for (const int status : {302, 303, 307, 308}) {
+            server.on("/gw", Reply::Redirect(target, status));
+            server.clearRequests();
+            otherPort.clearRequests();
+            http.SetCookie(QStringLiteral("S=1"));
+            http.SetReferer(url("/sanguo/index.jsp?userName=a&pwd=secret"));
+            EXPECT_EQ(http.GetHttp(url("/gw"), QStringLiteral("userName=a&pwd=secret"), true, Utf8), QStringLiteral("away"));
+
+            const RecordedRequest hop = target == otherHost ? server.last() : otherPort.last();
+            const std::string where = target.toStdString() + " " + std::to_string(status);
+            EXPECT_EQ(hop.method, "GET") << where;
+            EXPECT_TRUE(hop.body.isEmpty()) << where;
+            EXPECT_TRUE(hop.header("Content-Length").isNull()) << where;
+            EXPECT_TRUE(hop.header("Cookie").isNull()) << where;
+            EXPECT_EQ(hop.header("Referer"), "http://127.0.0.1:" + QByteArray::number(server.port()) + "/") << where;
+            EXPECT_EQ(http.GetReferer(), url("/gw")) << where;   // the referer rule itself is unchanged
+        }
+    }
 }
 
 TEST_F(HttpClientTest, DateHeaderGivesServerTimeInUtcPlus8)
@@ -235,6 +314,11 @@ TEST_F(HttpClientTest, BodyIsDecodedByCharsetAndCountedAsTraffic)
     EXPECT_EQ(got, text);
     const qint64 headLength = QByteArray("X-A: 1\r\nContent-Length: 8\r\n").size();
     EXPECT_EQ(tp.p.TrafficChars, text.size() + headLength);
+
+    // A charset that cannot be read gives no text at all; the request itself succeeded.
+    EXPECT_EQ(http.GetHttp(url("/gb"), QString(), true, QStringLiteral("x-no-such-charset")), QString());
+    EXPECT_EQ(http.IsTimeOut, 0);
+    EXPECT_EQ(http.GetReferer(), url("/gb"));
 }
 
 TEST_F(HttpClientTest, WindowKeepsRunningDuringARequestEvenWhenAHandlerUsesTheClient)

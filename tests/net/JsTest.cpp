@@ -99,6 +99,53 @@ TEST(Js, LengthAndJoin)
     EXPECT_THROW(js.GetJsJoin(QStringLiteral("o")), ScriptError);
 }
 
+TEST(Js, EveryCharacterOfALongTextIsReadableInOnePass)
+{
+    // A list the game sends may arrive as a text instead: a loop over its "elements" must read
+    // the text once, not copy all of it for every index (that would not finish here).
+    const qsizetype n = 2 * 1024 * 1024;
+    QString text(n, QLatin1Char('x'));
+    text[n - 1] = QLatin1Char('y');
+    Js js = Loaded(QStringLiteral("{\"block\":\"%1\",\"other\":\"%1\"}").arg(text));
+    ASSERT_EQ(js.GetJsLength(QStringLiteral("block")), n);
+    qsizetype xs = 0;
+    qsizetype members = 0;
+    qsizetype others = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QString e = QStringLiteral("block[%1]").arg(k);
+        xs += JsText(js.GetJs(e)) == u"x";
+        members += js.GetJs(e + QStringLiteral(".tileID")).isUndefined();   // a member of a one-character text
+        if (k % 4096 == 0)
+            others += js.GetJsLength(QStringLiteral("other")) == n;   // another long text in between
+    }
+    EXPECT_EQ(xs, n - 1);
+    EXPECT_EQ(members, n);
+    EXPECT_EQ(others, n / 4096);
+    EXPECT_EQ(js.GetJs(QStringLiteral("block[%1]").arg(n - 1)), QJsonValue(QStringLiteral("y")));
+    js.SetJs(QStringLiteral(R"({"block":"ab"})"));   // a new answer forgets the old texts
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("block")), 2);
+}
+
+TEST(Js, NumbersAreClampedToTheGamesRange)
+{
+    Js js = Loaded(QStringLiteral(R"({"huge":1e308,"tiny":-1e308,"big":"9e99","ok":1234,"half":-2.5,"nan":"NaN","inf":"-inf"})"));
+    const std::pair<const char*, double> numbers[] = {
+        {"huge", MaxGameNumber}, {"tiny", -MaxGameNumber}, {"big", MaxGameNumber}, {"ok", 1234},
+        {"half", -2.5},          {"nan", 0},               {"inf", -MaxGameNumber},
+    };
+    for (const auto& [path, expected] : numbers)
+        EXPECT_EQ(JsNumber(js.GetJs(QString::fromLatin1(path))), expected) << path;
+    // Integer arithmetic on a clamped number cannot overflow.
+    const qint64 owned = static_cast<qint64>(JsNumber(js.GetJs(QStringLiteral("huge"))));
+    EXPECT_EQ(owned * 600 / 600, owned);
+    EXPECT_EQ(JsText(js.GetJs(QStringLiteral("huge"))), QStringLiteral("1e+308"));   // texts are as sent
+    // Narrower integer fields take the ends of their own range.
+    EXPECT_EQ(JsInteger<qint16>(js.GetJs(QStringLiteral("huge"))), 32767);
+    EXPECT_EQ(JsInteger<quint8>(js.GetJs(QStringLiteral("half"))), 0);
+    EXPECT_EQ(JsInteger<qint64>(js.GetJs(QStringLiteral("tiny"))), -2147483647);
+    EXPECT_EQ(ClampedInteger<int>(std::nan("")), 0);
+}
+
 TEST(Js, WholeAnswerReads)
 {
     Js js = Loaded(QString());

@@ -83,6 +83,20 @@ TEST_F(PortalWireTest, OfficialLoginWalksFromTheServerListIntoTheGame)
     EXPECT_EQ(r[3].header("Cookie"), "ENTERED=1");
 }
 
+TEST_F(PortalWireTest, PortalRedirectToAnotherServerDoesNotRepostTheAccount)
+{
+    RecordingServer elsewhere;
+    elsewhere.on("/list", Reply::Text("<html></html>"));
+    game.server.on("/portal/game_gateway/http.do", Reply::Redirect(elsewhere.url(QStringLiteral("/list")).toLatin1(), 307));
+    LoginOfficial(tp.p, role.GameUser, role.GamePwd);
+
+    ASSERT_EQ(elsewhere.requestCount(), 1);
+    const RecordedRequest hop = elsewhere.last();
+    EXPECT_EQ(hop.method, "GET");
+    EXPECT_TRUE(hop.body.isEmpty());
+    EXPECT_FALSE(hop.head.contains("p%40ss")) << hop.head.constData();
+}
+
 TEST_F(PortalWireTest, ServerBlockWithoutLinkFailsWithoutFurtherRequests)
 {
     game.server.on("/portal/game_gateway/http.do", Reply::Text("<div class=\"server\"><font class=\"input_text\">12区-</font></div>"));
@@ -130,13 +144,13 @@ TEST_F(PortalWireTest, RefusedAuthorisationEndsTheQihooLogin)
 
 TEST_F(PortalWireTest, ChannelWithoutItsLoginFailsWithALogLine)
 {
-    role.GameCop = QStringLiteral("腾讯三国时代");
+    role.GameCop = QStringLiteral("机锋帐号三国时代");
     tp.p.GatewayUrl = QStringLiteral("http://stale/");
     ChannelLogin(tp.p, 1, nation);
     EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
     EXPECT_EQ(game.server.requestCount(), 0);
     ASSERT_EQ(tp.host.logLines.size(), 1);
-    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("暂不支持此渠道登录：腾讯三国时代")));
+    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("暂不支持此渠道登录：机锋帐号三国时代")));
     EXPECT_THROW(RunPortalLogin(tp.p, role.GameCop, role.GameUser, role.GamePwd, QString()), LoginStepError);
 }
 

@@ -96,14 +96,25 @@ TEST_F(GameEntryTest, UnknownServerIsLearnedFromThePage)
 
 TEST_F(GameEntryTest, PageOfAnotherServerErasesTheStoredUrl)
 {
-    role.GameServer = QStringLiteral("13区");
-    WriteIniSecret(tp.p, RoleSection(1), QStringLiteral("GameUrl"), role.GameUrl);
-    enter();
+    // The server check comes first: a page declaring only the account and the server is
+    // recognised as well.
+    const QByteArray pages[] = {
+        StartPageHtml(QStringLiteral("acc1"), QStringLiteral("12区#")),
+        "<script>var userName = 'acc1';var sname = '12区';</script>",
+    };
+    const QString storedUrl = role.GameUrl;
+    for (const QByteArray& page : pages) {
+        game.server.on("/s1/sanguo/index.jsp", Reply::Text(page));
+        role.GameServer = QStringLiteral("13区");
+        role.GameUrl = storedUrl;
+        WriteIniSecret(tp.p, RoleSection(1), QStringLiteral("GameUrl"), storedUrl);
+        enter();
 
-    EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
-    EXPECT_TRUE(role.GameUrl.isEmpty());
-    EXPECT_EQ(ReadIniSecret(tp.p, RoleSection(1), QStringLiteral("GameUrl")), QString());
-    EXPECT_TRUE(game.gatewayBodies().isEmpty());
+        EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
+        EXPECT_TRUE(role.GameUrl.isEmpty()) << page.constData();
+        EXPECT_EQ(ReadIniSecret(tp.p, RoleSection(1), QStringLiteral("GameUrl")), QString()) << page.constData();
+        EXPECT_TRUE(game.gatewayBodies().isEmpty());
+    }
 }
 
 TEST_F(GameEntryTest, UnusableAnswersLeaveNoGateway)
@@ -117,6 +128,23 @@ TEST_F(GameEntryTest, UnusableAnswersLeaveNoGateway)
         enter();
         EXPECT_TRUE(tp.p.GatewayUrl.isEmpty()) << answer.constData();
     }
+}
+
+TEST_F(GameEntryTest, EntryRedirectedToAnotherServerLeavesTheSessionPasswordBehind)
+{
+    // The start page URL (the referer) and the entry form both carry the session password.
+    RecordingServer elsewhere;
+    elsewhere.on("/s1/http.do", Reply::Text(R"({"error":1})"));
+    game.server.on("/s1/http.do", Reply::Redirect(elsewhere.url(QStringLiteral("/s1/http.do")).toLatin1(), 307), -1,
+                   "serverType=build&eventID=1");
+    enter();
+
+    ASSERT_EQ(elsewhere.requestCount(), 1);
+    const RecordedRequest hop = elsewhere.last();
+    EXPECT_EQ(hop.method, "GET");
+    EXPECT_FALSE(hop.head.contains("sessionpw9")) << hop.head.constData();
+    EXPECT_TRUE(hop.body.isEmpty());
+    EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
 }
 
 TEST_F(GameEntryTest, NewAccountCreatesItsCharacterOneRequestPerName)

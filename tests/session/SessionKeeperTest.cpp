@@ -57,6 +57,21 @@ TEST_F(SessionKeeperTest, LoginRefreshesThePlayerStatus)
     EXPECT_EQ(game.gatewayBodies().last(), QStringLiteral("serverType=player&eventID=1&playerID=10001"));
 }
 
+TEST_F(SessionKeeperTest, AStopDuringALoginEndsItWithoutCountingAFailure)
+{
+    // The stop arrives while the start page is being fetched: nothing further is sent.
+    tp.p.Running = true;
+    tp.host.onPump = [this] {
+        if (game.server.requestCount() > 0)
+            tp.p.StopRequested = true;
+    };
+    EXPECT_THROW(EnsureLogin(tp.p, 1), PlayStopped);
+    EXPECT_EQ(game.server.requestCount(), 1);
+    EXPECT_EQ(tp.p.LoginFailures, 0);
+    EXPECT_EQ(retryLines(), 0);
+    EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
+}
+
 TEST_F(SessionKeeperTest, UrlOnlyRoleRetriesWhileRunningAndNeverReachesAPortal)
 {
     breakStoredUrl(1);
@@ -127,6 +142,14 @@ TEST_F(SessionKeeperTest, ActionPointsAreToppedUpBelowTheThreshold)
         EXPECT_EQ(game.gatewayBodies().size(), 1) << setting.toStdString();
         EXPECT_EQ(used.size(), setting == u"90;回生丹" ? 1 : 0) << setting.toStdString();
     }
+}
+
+TEST_F(SessionKeeperTest, StatusNumbersBeyondTheirFieldsAreClamped)
+{
+    game.gateway("serverType=player&eventID=1", R"({"error":0,"block":{"curExecution":1e9,"nation":"蜀","shengwang":-1e308}})");
+    EnsureLogin(tp.p, 1);
+    EXPECT_EQ(tp.p.role(1).execution, 32767);
+    EXPECT_EQ(tp.p.role(1).prestige, -2147483647);
 }
 
 TEST(ExecutionThreshold, ReadsTheLeadingNumber)

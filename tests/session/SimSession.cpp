@@ -27,6 +27,7 @@ SimSession::SimSession() : server(DemoWorld())
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey,
                   server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    WriteChannelPortals(p, DefaultChannelPortals(base));
     WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
 }
 

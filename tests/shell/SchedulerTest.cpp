@@ -1,19 +1,27 @@
 #include "net/ActivityLog.h"
 #include "shell/Dates.h"
+#include "shell/GameError.h"
 #include "shell/Scheduler.h"
+#include "support/GameWorld.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 // Calls made by the fake task rows, as "role:task".
 QStringList calls;
+// What the farm row does after moving its due time (a failure, say).
+std::function<void(Program&)> farmThen;
 
 TaskOutcome Record(Program& p, quint8 role, int task)
 {
     calls << QStringLiteral("%1:%2").arg(role).arg(task);
-    if (task == 0)
+    if (task == 0) {
         p.role(role).FarmDue = p.clock->now() + OneMinute;
+        if (farmThen)
+            farmThen(p);
+    }
     return TaskOutcome::Continue;
 }
 
@@ -34,6 +42,7 @@ struct SchedulerFixture : ::testing::Test {
     void SetUp() override
     {
         calls.clear();
+        farmThen = nullptr;
         t.p.Running = true;
         t.p.RoleCount = 3;
         for (int n = 1; n <= 3; ++n) {
@@ -142,4 +151,77 @@ TEST_F(SchedulerFixture, FailedLoginPausesTenMinutes)
     EXPECT_EQ(t.p.LogText.count(QStringLiteral("登陆失败，正在重新登录！")), 6);
     Tick();
     EXPECT_EQ(t.p.LogText.count(QStringLiteral("登陆失败，正在重新登录！")), 6);   // paused: nothing tried
+}
+
+TEST_F(SchedulerFixture, AFailedTaskLogsOneLineAndWaitsTenMinutes)
+{
+    const struct {
+        std::function<void()> fail;
+        const char* line;   // nullptr: the failure logged its own line or is none
+        double dueAfterMinutes;
+    } cases[] = {
+        {[] { throw ScriptError(QStringLiteral("pt.block: member of a null value")); }, "收资源：游戏的回答无法读取，10分钟后再试", 10},
+        {[] { throw GameError(ErrTroops, QStringLiteral("配兵错误")); }, "收资源：配兵错误，10分钟后再试", 10},
+        {[] { throw GameError(ErrNetwork, QString()); }, nullptr, 10},   // "网络超时" is already in the log
+        {[] { throw PlayStopped(); }, nullptr, 1},                        // no failure: the due time it set stays
+    };
+    for (const auto& c : cases) {
+        t.p.role(1).FarmDue = 0;
+        t.p.CycleRole = 1;
+        t.host.logLines.clear();
+        farmThen = [&c](Program&) { c.fail(); };
+        Tick();
+        EXPECT_EQ(t.p.CycleRole, 1);   // the turn ended there
+        EXPECT_NEAR(t.p.role(1).FarmDue, t.clock.now() + c.dueAfterMinutes * OneMinute, OneSecond) << c.line;
+        if (c.line) {
+            ASSERT_EQ(t.host.logLines.size(), 1);
+            EXPECT_TRUE(t.host.logLines[0].endsWith(QStringLiteral(" 1 [] ") + QString::fromUtf8(c.line))) << t.host.logLines[0].toStdString();
+        } else {
+            EXPECT_TRUE(t.host.logLines.isEmpty());
+        }
+    }
+
+    // A due time the task had already put further ahead is kept.
+    t.p.role(1).FarmDue = 0;
+    farmThen = [](Program& p) {
+        p.role(1).FarmDue = p.clock->now() + 1;
+        throw ScriptError(QStringLiteral("x"));
+    };
+    Tick();
+    EXPECT_NEAR(t.p.role(1).FarmDue, t.clock.now() + 1, OneSecond);
+}
+
+// The farm task against a game that answers its first request with something unreadable: one
+// request, one log line, and the next ticks leave the farm alone.
+TEST(SchedulerOnTheWire, AnUnreadableAnswerIsNotAskedForAgainAtEveryTick)
+{
+    const struct {
+        const char* what;
+        QByteArray answer;
+        int status;
+    } answers[] = {
+        {"invalid JSON", R"({"error":0,"block":[{"tileID":1},})", 200},
+        {"wrong types", R"({"error":0,"execution":5,"value":100,"expendLV":1,"block":[null]})", 200},
+        {"bad UTF-8", "{\"error\":0,\"block\":[\xff\xfe]}", 200},
+        {"500 page", "<html><h1>HTTP Status 500</h1></html>", 500},
+    };
+    for (const auto& a : answers) {
+        GameWorld w;
+        w.p.Running = true;
+        w.p.RoleTicked[GameWorld::R] = true;
+        w.role.ServerDayStart = w.p.clock->now();
+        w.role.QuizStart = w.p.clock->now() + 0.5;
+        w.role.TaskList = QStringLiteral("1");
+        w.script("serverType=farm&eventID=1&", a.answer, -1, a.status);
+        for (int i = 0; i < 10; ++i) {
+            SchedulerTick(w.p);
+            w.tp.clock.advanceMs(500);
+        }
+        EXPECT_EQ(w.bodiesWith(QStringLiteral("serverType=farm&eventID=1&")).size(), 1) << a.what;
+        EXPECT_GT(w.role.FarmDue, w.p.clock->now() + 9 * OneMinute) << a.what;
+        // An answer that cannot be read at all is one failure line; a page without any answer
+        // in it leaves the farm as it is, with nothing to report.
+        const QStringList failures = w.log().filter(QStringLiteral("收资源："));
+        EXPECT_EQ(failures.size(), a.status == 500 ? 0 : 1) << a.what;
+    }
 }

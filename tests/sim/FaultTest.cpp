@@ -47,10 +47,15 @@ TEST_F(FaultFixture, EachKindAnswersAsItsName)
         {sim::FaultKind::HtmlError, 500, "<html>"},
         {sim::FaultKind::GameTimeout, 200, ",\"error\":\"timeout\","},
         {sim::FaultKind::Refusal, 200, "\"error\":1"},
+        {sim::FaultKind::BadJson, 200, "\"block\":[{\"value\":\"x\"},}"},
+        {sim::FaultKind::SlowAnswer, 200, "\"error\":0"},   // the real answer, late
     };
     for (const auto& c : cases) {
         sim.server.faults().clear();
-        add(c.kind, "*");
+        sim::FaultRule rule;
+        rule.kind = c.kind;
+        rule.holdMs = 10;
+        sim.server.faults().add(rule);
         const Answer answer = status();
         EXPECT_EQ(answer.status, c.status);
         EXPECT_FALSE(answer.date.isEmpty());

@@ -123,7 +123,7 @@ TEST(State, AccountsFileAddsAccountsAndCharactersOrNamesTheBadEntry)
         QByteArray text;
         const char* reason;
     } bad[] = {
-        {R"([{"portal":"official","user":"a","password":"p"},{"portal":"qq","user":"b","password":"p"}])", "account 2: "},
+        {R"([{"portal":"official","user":"a","password":"p"},{"portal":"nosuch","user":"b","password":"p"}])", "account 2: "},
         {R"([{"portal":"official","user":"a'b","password":"p"}])", "account 1: user name"},
         {R"([{"portal":"official","user":"c","password":""}])", "password"},
         {R"([{"portal":"official","user":"d","password":"p","players":[{"server":"s9","name":"x"}]}])", "unknown server"},

@@ -36,9 +36,9 @@ GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
     p.GatewayUrl = server_.url(QString::fromLatin1(GatewayPath));
 }
 
-void GameWorld::script(const QByteArray& bodyPart, const QByteArray& json, int times)
+void GameWorld::script(const QByteArray& bodyPart, const QByteArray& json, int times, int status)
 {
-    server_.on(GatewayPath, Reply::Text(json), times, bodyPart);
+    server_.on(GatewayPath, Reply::Text(json, status), times, bodyPart);
 }
 
 QStringList GameWorld::bodies() const

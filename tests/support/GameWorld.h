@@ -20,7 +20,7 @@ public:
     explicit GameWorld(quint64 seed = 7);
 
     // Answers requests whose body contains `bodyPart` with `json`, `times` times (-1: always).
-    void script(const QByteArray& bodyPart, const QByteArray& json, int times = -1);
+    void script(const QByteArray& bodyPart, const QByteArray& json, int times = -1, int status = 200);
     // The gateway request bodies so far, without the appended player id, in order.
     QStringList bodies() const;
     // Only the bodies that contain `part`.

@@ -14,3 +14,7 @@ struct ProcessRun {
 // env: extra "NAME=value" settings of the environment.
 ProcessRun RunQuillmoor(const QString& dataDir, const QStringList& args, const QByteArray& input = {},
                         int timeoutMs = 30000, const QStringList& env = {});
+
+class QProcess;
+// Starts the program the same way and returns at once, for a test that talks to it while it runs.
+void StartQuillmoor(QProcess& proc, const QString& dataDir, const QStringList& args, const QStringList& env = {});

@@ -24,6 +24,7 @@ SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
     WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    WriteChannelPortals(p, DefaultChannelPortals(base));
 }
 
 SimPortals::~SimPortals()

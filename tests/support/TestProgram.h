@@ -25,6 +25,8 @@ public:
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
     QString roleListLine(int role) const override { return roleLines.value(role); }
+    void setFramesEnabled(bool enabled) override { framesEnabled.push_back(enabled); }
+    void setQuizMode(bool quiz) override { quizModes.push_back(quiz); }
 
     // Runs on every pump: a test's stand-in for a timer or a click arriving during a wait.
     std::function<void()> onPump;
@@ -32,6 +34,8 @@ public:
     int startPresses = 0;
     int roleListRefreshes = 0;
     QMap<int, QString> roleLines;   // what the role list shows, by role
+    std::vector<bool> framesEnabled;   // every call, in order
+    std::vector<bool> quizModes;
     QStringList logLines;
     QStringList messages;
     QStringList reportPaths;

@@ -94,7 +94,7 @@ void AddLines(QListWidget* list, int lines, bool checkable)
 
 frmMain::frmMain(Program& p, QWidget* parent)
     : QWidget(parent), p_(p), previousHost_(p.host), logWindow_(new frmLog(p, this)),
-      Timer1_(new QTimer(this)), Timer4_(new QTimer(this)), Timer5_(new QTimer(this))
+      Timer1_(new QTimer(this)), Timer3_(new QTimer(this)), Timer4_(new QTimer(this)), Timer5_(new QTimer(this))
 {
     p_.host = this;
     p_.SchedulerIdle = false;
@@ -130,6 +130,13 @@ frmMain::frmMain(Program& p, QWidget* parent)
     connect(Timer1_, &QTimer::timeout, this, [this] {
         if (schedulerTick)
             schedulerTick();
+    });
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer3_->setObjectName(QStringLiteral("Timer3"));
+    Timer3_->setInterval(200);
+    connect(Timer3_, &QTimer::timeout, this, [this] {
+        if (quizTick)
+            quizTick();
     });
     Timer4_->setInterval(1000);
     connect(Timer4_, &QTimer::timeout, this, &frmMain::Timer4Tick);
@@ -488,6 +495,18 @@ void frmMain::setFramesEnabled(bool enabled)
 {
     for (QGroupBox* frame : Frame1_)
         frame->setEnabled(enabled);
+}
+
+void frmMain::setQuizMode(bool quiz)
+{
+    if (quiz) {
+        Timer1_->stop();
+        Timer3_->start();
+    } else {
+        Timer3_->stop();
+        if (p_.Running)
+            Timer1_->start();
+    }
 }
 
 void frmMain::setStatusLabel(int index, const QString& text)

@@ -15,6 +15,7 @@ class QAction;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class frmCode;
 class frmLog;
 struct Program;
 
@@ -36,6 +37,8 @@ public:
 
     // Timer1's body (the scheduler), called every 500 ms while play runs.
     std::function<void()> schedulerTick;
+    // Timer3's body (the daily quiz), called every 200 ms while the quiz runs instead.
+    std::function<void()> quizTick;
     // Writes a line to the activity log (role 0 = a program-wide line).
     std::function<void(quint8 role, const QString& text)> writeLog;
 
@@ -70,10 +73,12 @@ public:
     // play was stopped meanwhile, by hand during the tick, it stays stopped.
     void pressStart() override;
     void setFramesEnabled(bool enabled) override;
+    void setQuizMode(bool quiz) override;
     void setStatusLabel(int index, const QString& text) override;
     void showReport(const QString& path) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    QString askCaptcha(const QString& imagePath, const QString& digits, int seconds) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +121,7 @@ private:
     Program& p_;
     Host* previousHost_;
     frmLog* logWindow_;
+    frmCode* codeDialog_ = nullptr;   // made at the first captcha, kept for the next
     ListLineCache lineCache_;
     bool fillingLists_ = false;
     bool started_ = false;
@@ -136,6 +142,7 @@ private:
     QPushButton* cmdStart_ = nullptr;
     QPushButton* Command10_ = nullptr;
     QTimer* Timer1_;
+    QTimer* Timer3_;
     QTimer* Timer4_;
     QTimer* Timer5_;
     QSystemTrayIcon* tray_ = nullptr;

@@ -1,0 +1,246 @@
+// The quiz against the simulated world: what each role sends, what the world counts, what the
+// log and the bank file get.
+#include "QuizWorld.h"
+
+#include "net/ActivityLog.h"
+#include "quiz/Quiz.h"
+#include "quiz/QuizRound.h"
+#include "roles/Settings.h"
+#include "session/PlayerStatus.h"
+#include "session/SessionKeeper.h"
+#include "shell/Clock.h"
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString AnswerRequest(int role, int question, int option)
+{
+    return QStringLiteral("%1:").arg(role) + QuizAnswerQuery(question, option);
+}
+
+QString Letter(int index) { return QString(QChar(u'A' + index)); }
+
+class QuizWire : public ::testing::Test {
+protected:
+    // Roles 1 .. onFirst on 1区, then onSecond on 2区; role 1 logged in.
+    void roles(int onFirst, int onSecond = 0)
+    {
+        for (int i = 0; i < onFirst; ++i)
+            w.addRole(QStringLiteral("s1"));
+        for (int i = 0; i < onSecond; ++i)
+            w.addRole(QStringLiteral("s2"));
+        w.start();
+    }
+    // Opens today's first question whose right option is shown at `index` (0 = A) and starts
+    // the quiz mode. Returns the question's number.
+    int openQuestionAnsweredBy(int index, qint64 leftMs = 20'000)
+    {
+        const int k = w.questionAnsweredBy(index);
+        EXPECT_NE(k, 0) << "no question of the day shows its answer at " << index;
+        w.atQuestion(k, leftMs);
+        StartQuiz(w.p);
+        return k;
+    }
+    void appendBank(const QString& entry) { AppendTextFile(w.p, QuestionBankFile, entry); }
+    // One tick of the quiz timer that is due now.
+    void step()
+    {
+        QuizNextTick(w.p) = w.p.clock->tickCount() - 1;
+        QuizTimerTick(w.p);
+    }
+    QStringList answers() const { return w.requests(QStringLiteral("eventID=2&")); }
+
+    QuizWorld w;
+};
+
+TEST_F(QuizWire, BankAnswerIsSentWithTheOptionIndexShownToday)
+{
+    roles(2);
+    const int k = 5;
+    w.atQuestion(k, 20'000);
+    const sim::QuizQuestion q = w.question(k);
+    appendBank(EntryFor(q, 1));   // learned on a day that showed the options in another order
+    StartQuiz(w.p);
+    step();
+
+    EXPECT_EQ(answers(), QStringList{AnswerRequest(1, k, q.answer)});
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下（题库）：第 5 题：     %1    得分：10").arg(Letter(q.answer)));
+    EXPECT_EQ(w.entry(1).score, 10);
+    // The next step waits for the question's end, some 20 seconds away.
+    const quint32 now = w.p.clock->tickCount();
+    EXPECT_TRUE(TickLater(QuizNextTick(w.p), now + 15'000));
+    EXPECT_FALSE(TickLater(QuizNextTick(w.p), now + 20'001));
+    QuizTimerTick(w.p);
+    EXPECT_EQ(answers().size(), 1);
+}
+
+TEST_F(QuizWire, UnknownQuestionIsProbedThenAnsweredByTheMainAccountsAndKept)
+{
+    roles(6, 1);   // four probes above roles 1 and 2 on 1区; role 7 plays on 2区
+    const int k = openQuestionAnsweredBy(2);
+    EXPECT_EQ(w.p.Quiz.QuizMainLast, 2);
+    step();
+
+    EXPECT_EQ(answers(), (QStringList{AnswerRequest(6, k, 0), AnswerRequest(5, k, 1), AnswerRequest(4, k, 2),
+                                      AnswerRequest(2, k, 2), AnswerRequest(1, k, 2)}));
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下（小号）：第 %1 题：     C    得分：10").arg(k));
+    const QString entry = EntryFor(w.question(k));
+    EXPECT_EQ(entry.count(QStringLiteral("\r\n")), 2);
+    EXPECT_EQ(w.bankFile(), entry + QStringLiteral("\r\n"));
+    EXPECT_EQ(w.p.Quiz.QuestionBank, w.bankFile());
+    EXPECT_EQ(w.entry(6).score, 0);
+    EXPECT_TRUE(w.entry(6).tookPart());
+    for (int role : {4, 2, 1})
+        EXPECT_EQ(w.entry(role).score, 10) << role;
+
+    // The same question on another day, its options shuffled anew: answered from the bank at
+    // once, without reading the file again.
+    QFile::remove(QDir(w.tp.dir()).filePath(QuestionBankFile));
+    const QString text = w.question(k).text;
+    w.server.withWorld([](sim::World& world) { world.clock().shift(24 * 3600); });
+    int again = 0;
+    for (int n = 1; n <= sim::kQuizQuestions && !again; ++n)
+        if (w.question(n).text == text)
+            again = n;
+    ASSERT_NE(again, 0) << "the world's seed no longer brings the question back the next day";
+    w.atQuestion(again);
+    StartQuiz(w.p);
+    step();
+    const int index = w.question(again).answer;
+    EXPECT_EQ(answers().mid(5), (QStringList{AnswerRequest(2, again, index), AnswerRequest(1, again, index)}));
+    EXPECT_TRUE(w.log().last().startsWith(QStringLiteral("1 文策天下（题库）：第 %1 题：").arg(again)));
+}
+
+TEST_F(QuizWire, FewerThanFourProbesTryOnlyTheFirstOptions)
+{
+    roles(3);
+    const int k = openQuestionAnsweredBy(3);
+    EXPECT_EQ(w.p.Quiz.QuizMainLast, 1);
+    step();
+    EXPECT_EQ(answers(), (QStringList{AnswerRequest(3, k, 0), AnswerRequest(2, k, 1)}));
+    EXPECT_TRUE(w.bankFile().isEmpty());
+    EXPECT_FALSE(w.entry(1).tookPart());
+}
+
+TEST_F(QuizWire, AProbeFoundAnswerIsUsedAtOnceWhenRoleOneFailedToSendIt)
+{
+    roles(2);
+    sim::FaultRule lost;   // role 1's answer gets no answer back
+    lost.match = QStringLiteral("serverType=questionsanswers&eventID=2");
+    lost.skip = 1;
+    lost.count = 1;
+    w.server.faults().add(lost);
+    const int k = openQuestionAnsweredBy(0);
+    step();
+    EXPECT_TRUE(w.bankFile().isEmpty());   // role 1 has not answered it yet
+    step();
+
+    EXPECT_EQ(answers(), (QStringList{AnswerRequest(2, k, 0), AnswerRequest(1, k, 0), AnswerRequest(1, k, 0)}));
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下（小号）：第 %1 题：     A    得分：10").arg(k));
+    EXPECT_EQ(w.bankFile(), EntryFor(w.question(k)) + QStringLiteral("\r\n"));
+}
+
+TEST_F(QuizWire, RewardsAreClaimedOnceForEveryRoleThenTheModeEnds)
+{
+    roles(2, 1);
+    for (int role : {2, 3}) {   // their player ids come with their first login
+        qint16 nation = 5;
+        EnsureLogin(w.p, static_cast<quint8>(role), true, nation);
+    }
+    w.atQuestion(31);
+    w.setEntry(1, {50, 30, 0x3FFFFFFF, false});
+    w.setEntry(2, {20, 29, 0x3, false});
+    w.start();
+    StartQuiz(w.p);
+    step();
+
+    EXPECT_EQ(w.requests(QStringLiteral("eventID=3")),
+              (QStringList{QStringLiteral("1:serverType=questionsanswers&eventID=3"),
+                           QStringLiteral("2:serverType=questionsanswers&eventID=3")}));
+    const QStringList claims = w.log().filter(QStringLiteral("领取文策天下奖励"));
+    EXPECT_EQ(claims, (QStringList{QStringLiteral("1 领取文策天下奖励：【 550 礼金】   得分：50排名：1"),
+                                   QStringLiteral("2 领取文策天下奖励：【 300 礼金】   得分：20排名：2")}));
+    EXPECT_TRUE(w.entry(1).claimed);
+    EXPECT_EQ(w.p.Quiz.QuizQuestionNo, 32);
+
+    QuizTimerTick(w.p);
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下活动结束，其他任务启动"));
+    EXPECT_EQ(w.tp.host.quizModes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(w.tp.host.framesEnabled, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(w.p.Quiz.active);
+}
+
+TEST_F(QuizWire, ARoleThatCannotLogInIsDroppedAndTheRoundGoesOn)
+{
+    w.addRole(QStringLiteral("s1"));
+    w.addRole(QStringLiteral("s1"));
+    w.addRoleWithWrongPassword(QStringLiteral("1区"));   // role 3, the first probe
+    w.start();
+    const int k = openQuestionAnsweredBy(0, 25'000);
+    for (int tick = 0; tick < QuizTryLimit; ++tick)
+        step();
+    EXPECT_TRUE(answers().isEmpty());
+    EXPECT_EQ(w.log().filter(QStringLiteral("3 文策天下：多次无法登录或答题，本轮不再使用此帐号")).size(), 1);
+
+    step();
+    EXPECT_EQ(answers(), (QStringList{AnswerRequest(2, k, 0), AnswerRequest(1, k, 0)}));
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下（小号）：第 %1 题：     A    得分：10").arg(k));
+
+    // The rewards go on without it, and the mode ends.
+    w.atQuestion(31);
+    step();
+    EXPECT_EQ(w.p.Quiz.QuizQuestionNo, 32);
+    EXPECT_EQ(w.log().filter(QStringLiteral("领取文策天下奖励")).size(), 2);
+}
+
+TEST_F(QuizWire, WithoutRoleOneTheRoundEnds)
+{
+    roles(2);
+    w.atQuestion(3);
+    StartQuiz(w.p);
+    w.p.role(1).GameUrl = w.server.baseUrl() + QStringLiteral("/s1/sanguo/index.jsp?userName=quiz1&pwd=stale");
+    w.p.GatewayUrl.clear();
+    for (int tick = 0; tick < QuizTryLimit; ++tick)
+        step();
+    EXPECT_EQ(w.p.Quiz.QuizQuestionNo, 32);
+    QuizTimerTick(w.p);
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下活动结束，其他任务启动"));
+}
+
+TEST_F(QuizWire, TheTimerWaitsForTheNextQuestionAcrossTheTickWrap)
+{
+    roles(1);
+    w.tp.clock.advanceMs(qint64(0x100000000LL) - w.tp.clock.tickCount() - 3000);   // 3 s before the wrap
+    w.atQuestion(0);   // the ready time before question 1
+    StartQuiz(w.p);
+    QuizTimerTick(w.p);
+    const quint32 opens = QuizNextTick(w.p);
+    EXPECT_LT(opens, 20'000u);   // past the wrap
+    EXPECT_EQ(w.requests().size(), 2);
+
+    w.tp.clock.advanceMs(2000);   // still before the wrap
+    QuizTimerTick(w.p);
+    EXPECT_EQ(w.requests().size(), 2);
+    w.tp.clock.advanceMs(qint64(opens) + 3000 - 2000 + 1);
+    QuizTimerTick(w.p);
+    EXPECT_GT(w.requests().size(), 2);
+}
+
+TEST_F(QuizWire, AChangedNationIsWrittenBack)
+{
+    roles(1);
+    EXPECT_EQ(w.p.role(1).GamePlayerNation, QStringLiteral("魏"));
+    const QString id = w.p.role(1).EntryPlayerId;
+    w.server.withWorld([&](sim::World& world) { world.playerById(QStringLiteral("s1"), id)->nation = 3; });
+    RefreshPlayerStatus(w.p, 1);
+    EXPECT_EQ(w.p.role(1).GamePlayerNation, QStringLiteral("吴"));
+    EXPECT_EQ(w.p.role(1).nationNumber, 3);
+    w.tp.reload();
+    EXPECT_EQ(w.p.role(1).GamePlayerNation, QStringLiteral("吴"));
+}
+
+}  // namespace
