@@ -86,6 +86,14 @@ void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
     a.reports = {plunder, battle, march};
 }
 
+// The element of a list of affairs with that id; null when there is none.
+template <typename List>
+auto WithId(List& list, const QString& id) -> decltype(&list.front())
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&id](const auto& e) { return e.id == id; });
+    return it == list.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 QString QuestKindName(int kind)
@@ -149,22 +157,17 @@ Quest* PlayerAffairs::quest(int kind, const QString& id)
 {
     if (kind < 0 || kind >= kQuestKinds)
         return nullptr;
-    for (Quest& q : quests[size_t(kind)].quests)
-        if (q.id == id)
-            return &q;
-    return nullptr;
+    return WithId(quests[size_t(kind)].quests, id);
 }
 
 Hotspot* PlayerAffairs::hotspot(const QString& id)
 {
-    const auto it = std::find_if(hotspots.begin(), hotspots.end(), [&id](const Hotspot& h) { return h.id == id; });
-    return it == hotspots.end() ? nullptr : &*it;
+    return WithId(hotspots, id);
 }
 
 WarReport* PlayerAffairs::report(const QString& id)
 {
-    const auto it = std::find_if(reports.begin(), reports.end(), [&id](const WarReport& r) { return r.id == id; });
-    return it == reports.end() ? nullptr : &*it;
+    return WithId(reports, id);
 }
 
 bool PlayerAffairs::warReportsPending() const
