@@ -81,12 +81,15 @@ bool IsWebScheme(const QString& scheme)
 
 bool IsHttps(const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
-// Same scheme, host and port.
-bool SameOrigin(const QUrl& a, const QUrl& b)
+// Same host and port: the server that cookies belong to.
+bool SameServer(const QUrl& a, const QUrl& b)
 {
     const auto port = [](const QUrl& u) { return u.port(IsHttps(u) ? 443 : 80); };
-    return IsHttps(a) == IsHttps(b) && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
 }
+
+// Same scheme, host and port.
+bool SameOrigin(const QUrl& a, const QUrl& b) { return IsHttps(a) == IsHttps(b) && SameServer(a, b); }
 
 // What a redirect to another origin may carry of the referer, as browsers do by default: its
 // origin alone (a query may hold a session password), nothing when the hop leaves https.

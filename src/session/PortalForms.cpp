@@ -62,7 +62,7 @@ QString BuildFormBody(const QString& page, const QString& user, const QString& p
         const FormField field = SentField(Attribute(tag, QStringLiteral("name=\"")),
                                           Attribute(tag, QStringLiteral("value=\"")), user, password, captcha);
         if (!field.name.isEmpty())
-            body += u'&' + field.name + u'=' + field.value;
+            body += u'&' + EncodeQueryValue(field.name) + u'=' + field.value;
     }
     return body.mid(1);
 }

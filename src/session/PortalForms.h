@@ -6,8 +6,9 @@
 
 // The body that submits the page's first form with the user's data: the user name, password
 // and captcha go into the fields that ask for them, the other fields keep their own values,
-// the submit button, "autoLogin" and "isauth" stay out. Every value is percent-encoded (an
-// address field after its "&amp;" became "&"). Empty when the page has no form with fields.
+// the submit button, "autoLogin" and "isauth" stay out. Every name and value is percent-encoded
+// (an address field after its "&amp;" became "&"), so nothing from the page or the account can add
+// or change a parameter. Empty when the page has no form with fields.
 QString BuildFormBody(const QString& page, const QString& user, const QString& password, const QString& captcha);
 
 // "%", ":", "/", "?", "&", "=" and "@" percent-encoded, "%" first (so escapes are encoded again).

@@ -142,15 +142,15 @@ TEST_F(PortalWireTest, RefusedAuthorisationEndsTheQihooLogin)
     EXPECT_EQ(game.server.requestCount(), 1);
 }
 
-TEST_F(PortalWireTest, ChannelWithoutItsLoginFailsWithALogLine)
+TEST_F(PortalWireTest, UnknownChannelFailsWithALogLine)
 {
-    role.GameCop = QStringLiteral("机锋帐号三国时代");
+    role.GameCop = QStringLiteral("某某三国时代");
     tp.p.GatewayUrl = QStringLiteral("http://stale/");
     ChannelLogin(tp.p, 1, nation);
     EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
     EXPECT_EQ(game.server.requestCount(), 0);
     ASSERT_EQ(tp.host.logLines.size(), 1);
-    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("暂不支持此渠道登录：机锋帐号三国时代")));
+    EXPECT_TRUE(tp.host.logLines[0].contains(QStringLiteral("未知的登录渠道：某某三国时代")));
     EXPECT_THROW(RunPortalLogin(tp.p, role.GameCop, role.GameUser, role.GamePwd, QString()), LoginStepError);
 }
 

@@ -71,9 +71,10 @@ TEST(ChannelPortalState, AccountsOfEveryPortalAndThePortalValuesComeBack)
     sim::World world = DemoWorld();
     sim::AddAccountsFromJson(world, QJsonDocument::fromJson(R"([
         {"portal":"91","user":"shen","password":"pw-shen","checkCode":true},
-        {"portal":"9game","user":"wu","password":"pw-wu-9game"}])").array());
+        {"portal":"9game","user":"wu","password":"pw-wu-9game"},
+        {"portal":"uc","user":"wu","password":"pw-wu-uc"}])").array());
     EXPECT_EQ(world.account(sim::Portal::NineGame, "wu")->gameUser, "jy_wu");
-    EXPECT_EQ(world.account(sim::Portal::Uc, "wu")->gameUser, "uc_wu");   // another account of the same name
+    EXPECT_EQ(world.account(sim::Portal::Uc, "wu")->gameUser, "uc_wu");   // another portal's account of the same name
     EXPECT_TRUE(world.checkPassword(*world.account(sim::Portal::NineOne, "shen"),
                                     sim::NineOneDigest("pw-shen", world.portalValues().nineOneSaltHex)));
 
