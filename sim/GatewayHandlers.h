@@ -13,7 +13,10 @@ void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
 void AddArmoryHandlers(Gateway& gateway);   // equipment, smelting hall, blacksmith
 void AddTavernHandlers(Gateway& gateway);   // the tavern's offer and recruits
 void AddContestHandlers(Gateway& gateway);  // arena and ring
-void AddMapHandlers(Gateway& gateway);      // player search and map tiles
+void AddMapHandlers(Gateway& gateway);      // player search on the map
+void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quests
+void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports
+void AddTargetHandlers(Gateway& gateway);   // target lists, map, strongholds
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -30,6 +33,9 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddTavernHandlers(gateway);
     AddContestHandlers(gateway);
     AddMapHandlers(gateway);
+    AddQuestHandlers(gateway);
+    AddNoticeHandlers(gateway);
+    AddTargetHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddSocialHandlers(gateway, economyOf);

@@ -1,5 +1,7 @@
-// The world map: searching players by name ("map" 15) and opening a tile ("map" 3). Every
-// player's city has its own tile; the tile (0, 0) holds the capital, a city of nobody's.
+// The world map's player search ("map" 15): the tiles of the server's cities whose player's name
+// contains the searched text, laid out as the map around the cities has them ("map" 1 and 3 are
+// the targets' handlers).
+#include "sim/Affairs.h"
 #include "sim/CityCall.h"
 #include "sim/Gateway.h"
 #include "sim/GatewayHandlers.h"
@@ -9,23 +11,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kMapSize = 400;
-const QString kCapitalCityId = QStringLiteral("1");
-
-struct Tile {
-    int x = 0;
-    int y = 0;
-};
-
-// Where a player's city lies: spread by the player id, never on the capital's tile.
-Tile TileOf(const Player& p)
-{
-    const qint64 id = p.id.toLongLong();
-    return {int(id * 37 % kMapSize) + 1, int(id * 91 % kMapSize) + 1};
-}
-
-QString CityIdOf(const Player& p) { return QString::number(p.id.toLongLong() + 500000); }
-
 Json Search(GatewayCall& c)
 {
     const QString name = c.req.param(QStringLiteral("name"));
@@ -34,8 +19,8 @@ Json Search(GatewayCall& c)
     for (const Player& p : c.world.players()) {
         if (p.serverId != c.server.id || name.isEmpty() || !p.name.contains(name))
             continue;
-        const Tile t = TileOf(p);
-        tiles.append(Json::object({{"player", p.name}, {"x", t.x}, {"y", t.y}}));
+        const auto [x, y] = CityPosition(p);
+        tiles.append(Json::object({{"player", p.name}, {"x", x}, {"y", y}}));
         any = true;
     }
     if (!any)
@@ -43,34 +28,8 @@ Json Search(GatewayCall& c)
     return Json::object({{"error", 0}, {"mapTiles", tiles}});
 }
 
-Json OpenTile(GatewayCall& c)
-{
-    bool okX = false;
-    bool okY = false;
-    const int x = c.req.param(QStringLiteral("x")).toInt(&okX);
-    const int y = c.req.param(QStringLiteral("y")).toInt(&okY);
-    if (!okX || !okY || x < 0 || y < 0 || x > kMapSize || y > kMapSize)
-        return BadParameters();
-    if (x == 0 && y == 0)
-        return Json::object({{"error", 0}, {"enterCity", false}, {"block", Json::object({{"cityID", kCapitalCityId}, {"name", "洛阳"}})}});
-    for (const Player& p : c.world.players()) {
-        const Tile t = TileOf(p);
-        if (p.serverId != c.server.id || t.x != x || t.y != y)
-            continue;
-        // Opening one's own tile enters the city instead of showing it.
-        return Json::object({{"error", 0},
-                             {"enterCity", p.id == c.player->id},
-                             {"block", Json::object({{"cityID", CityIdOf(p)}, {"name", p.name}})}});
-    }
-    return Json::object({{"error", 0}, {"enterCity", false}, {"block", Json::object({{"name", "空地"}})}});
-}
-
 }  // namespace
 
-void AddMapHandlers(Gateway& gateway)
-{
-    gateway.add(QStringLiteral("map"), 15, Gateway::Needs::Player, Search);
-    gateway.add(QStringLiteral("map"), 3, Gateway::Needs::Player, OpenTile);
-}
+void AddMapHandlers(Gateway& gateway) { gateway.add(QStringLiteral("map"), 15, Gateway::Needs::Player, Search); }
 
 }  // namespace sim

@@ -245,7 +245,8 @@ QJsonObject World::toJson() const
                        {"armies", armies_.toJson()},
                        {"armories", armories_.toJson()},
                        {"taverns", taverns_.toJson()},
-                       {"contests", contests_.toJson()}};
+                       {"contests", contests_.toJson()},
+                       {"affairs", affairs_.toJson()}};
 }
 
 namespace {
@@ -366,6 +367,8 @@ World World::fromJson(const QJsonObject& json)
         world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
+    if (json.contains(QStringLiteral("affairs")))
+        world.affairs_ = Affairs::fromJson(json.value(QStringLiteral("affairs")).toObject());
     world.armories_ = PerPlayer<Armory>::fromJson(json.value(QStringLiteral("armories")).toObject(), "armory");
     world.taverns_ = PerPlayer<Tavern>::fromJson(json.value(QStringLiteral("taverns")).toObject(), "tavern");
     world.contests_ = PerPlayer<Contests>::fromJson(json.value(QStringLiteral("contests")).toObject(), "contests");

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include "sim/Academy.h"
+#include "sim/Affairs.h"
 #include "sim/Armory.h"
 #include "sim/Army.h"
 #include "sim/City.h"
@@ -151,6 +152,8 @@ public:
     GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
+    // The players' quests, notifications, war reports and targets, saved with the world.
+    Affairs& affairs() { return affairs_; }
     // The players' equipment, taverns, and arena and ring places, saved with the world.
     PerPlayer<Armory>& armories() { return armories_; }
     PerPlayer<Tavern>& taverns() { return taverns_; }
@@ -176,6 +179,7 @@ private:
     Society society_;
     Academies academies_;
     Armies armies_;
+    Affairs affairs_;
     PerPlayer<Armory> armories_;
     PerPlayer<Tavern> taverns_;
     PerPlayer<Contests> contests_;

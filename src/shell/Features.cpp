@@ -8,6 +8,7 @@
 #include "recruit/RecruitSchedule.h"
 #include "shell/TaskTable.h"
 #include "social/ArenaTasks.h"
+#include "social/QuestTasks.h"
 #include "social/SocialTasks.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, ArenaTaskRows, RecruitTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows, ArenaTaskRows, RecruitTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });

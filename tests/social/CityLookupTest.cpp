@@ -12,7 +12,7 @@ QString AddPlayer(GameWorld& w, const char* name)
 {
     return w.world([name](sim::World& world, sim::Player&) {
         const sim::Player& p = world.createPlayer(QString::fromUtf8(name), QStringLiteral("s1"), QString::fromUtf8(name), 2);
-        return QString::number(p.id.toLongLong() + 500000);
+        return p.id;
     });
 }
 
@@ -25,7 +25,7 @@ TEST(CityLookup, FindsTheCityOfExactlyThatName)
     EXPECT_EQ(FindCityByName(w.p, w.R, QStringLiteral("钱多")), w.world([](sim::World& world, sim::Player&) {
         for (const sim::Player& p : world.players())
             if (p.name == QStringLiteral("钱多"))
-                return QString::number(p.id.toLongLong() + 500000);
+                return p.id;
         return QString();
     }));
     EXPECT_EQ(FindCityByName(w.p, w.R, QStringLiteral("钱多多")), city);
