@@ -20,18 +20,6 @@ constexpr int kMaxSteps = 64;                                // bounds catching 
 const char* const kFriendNames[] = {"张飞燕", "关小羽", "马孟起", "黄汉升", "赵子龙", "诸葛明"};
 const char* const kEnemyNames[] = {"董仲颖", "吕奉先", "袁本初"};
 
-quint64 Fnv1a(const QString& text)
-{
-    quint64 h = 1469598103934665603ull;
-    for (const QChar c : text) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-int Draw(Rng& rng, int low, int high) { return low + static_cast<int>(rng.next() % quint64(high - low + 1)); }
-
 // A crop planted so that `ripeInMs` from now it is ripe (negative: ripe that long ago).
 Crop CropRipeIn(int tile, int cropId, qint64 now, qint64 ripeInMs)
 {
@@ -44,7 +32,7 @@ void LayOut(City& c, Rng& rng, qint64 now, const QString& playerId)
     int tile = 1;
     auto add = [&](int kind, int count) {
         for (int i = 0; i < count; ++i)
-            c.addBuilding({kind, tile++, Draw(rng, 1, 5), 0});
+            c.addBuilding({kind, tile++, rng.draw(1, 5), 0});
     };
     add(3, 8);
     add(4, 6);
@@ -56,9 +44,9 @@ void LayOut(City& c, Rng& rng, qint64 now, const QString& playerId)
     // the thirteen free.
     const int lots[] = {17, 18, 19, 24, 25, 26, 31};
     for (int i = 0; i < 7; ++i) {
-        const int cropId = Draw(rng, 0, 2) * 4 + 1 + (i < 4 ? 0 : 1);
-        const qint64 ripeIn = i < 4 ? -Draw(rng, 1, 20) * kMinuteMs - (i == 0 ? kRobbedAfterMs : 0)
-                                    : Draw(rng, 20, 110) * kMinuteMs;
+        const int cropId = rng.draw(0, 2) * 4 + 1 + (i < 4 ? 0 : 1);
+        const qint64 ripeIn = i < 4 ? -rng.draw(1, 20) * kMinuteMs - (i == 0 ? kRobbedAfterMs : 0)
+                                    : rng.draw(20, 110) * kMinuteMs;
         c.crops.push_back(CropRipeIn(lots[i], cropId, now, ripeIn));
     }
     c.tree = MoneyTree{2, now, 0, false};
@@ -70,11 +58,11 @@ void LayOut(City& c, Rng& rng, qint64 now, const QString& playerId)
         n.name = QString::fromUtf8(name);
         n.relation = relation;
         for (int lot : {17, 18, 19, 24}) {
-            const int cropId = Draw(rng, 0, 2) * 4 + 1 + Draw(rng, 0, 1);
-            n.crops.push_back(CropRipeIn(lot, cropId, now, Draw(rng, -60, 90) * kMinuteMs));
+            const int cropId = rng.draw(0, 2) * 4 + 1 + rng.draw(0, 1);
+            n.crops.push_back(CropRipeIn(lot, cropId, now, rng.draw(-60, 90) * kMinuteMs));
         }
-        const int state = Draw(rng, 0, 2);
-        n.tree = MoneyTree{state, now, state == 1 ? now + Draw(rng, 10, 240) * kMinuteMs : 0, false};
+        const int state = rng.draw(0, 2);
+        n.tree = MoneyTree{state, now, state == 1 ? now + rng.draw(10, 240) * kMinuteMs : 0, false};
         c.neighbours.push_back(n);
     };
     for (const char* name : kFriendNames)
@@ -139,10 +127,10 @@ void RenewMarket(City& c, qint64 period)
     c.market.clear();
     c.marketPeriod = period;
     const int n = static_cast<int>(std::size(kMarketPool));
-    const int first = Draw(rng, 0, n - 1);
+    const int first = rng.draw(0, n - 1);
     for (int i = 0; i < 5; ++i) {
         const auto& good = kMarketPool[(first + i * 3) % n];
-        c.market.push_back({QString::fromUtf8(good[0]), QString::fromUtf8(good[1]), Draw(rng, 5, 40) * 100, false});
+        c.market.push_back({QString::fromUtf8(good[0]), QString::fromUtf8(good[1]), rng.draw(5, 40) * 100, false});
     }
 }
 

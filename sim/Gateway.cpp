@@ -15,11 +15,37 @@ void Gateway::add(const QString& serverType, int eventId, Needs needs, GatewayHa
         throw std::logic_error("gateway handler added twice: " + serverType.toStdString());
 }
 
+void Gateway::addWhen(const QString& serverType, int eventId, const QString& param, const QString& value, Needs needs,
+                      GatewayHandler handler)
+{
+    std::vector<Variant>& variants = variants_[std::pair(serverType, eventId)];
+    for (const Variant& v : variants)
+        if (v.param == param && v.value == value)
+            throw std::logic_error("gateway variant added twice: " + serverType.toStdString() + " " + param.toStdString());
+    variants.push_back({param, value, Entry{needs, std::move(handler)}});
+}
+
 void Gateway::addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
                            GatewayHandler handler)
 {
-    if (!operations_.emplace(std::tuple(serverType, eventId, operateName), Entry{needs, std::move(handler)}).second)
-        throw std::logic_error("gateway operation added twice: " + operateName.toStdString());
+    addWhen(serverType, eventId, QStringLiteral("operateName"), operateName, needs, std::move(handler));
+}
+
+const Gateway::Entry* Gateway::find(const Request& req) const
+{
+    const QString serverType = req.param(QStringLiteral("serverType"));
+    bool numeric = false;
+    const int eventId = req.param(QStringLiteral("eventID")).toInt(&numeric);
+    if (numeric) {
+        if (const auto v = variants_.find({serverType, eventId}); v != variants_.end())
+            for (const Variant& variant : v->second)
+                if (const QString got = req.param(variant.param); variant.value.isEmpty() ? !got.isEmpty() : got == variant.value)
+                    return &variant.entry;
+        if (const auto it = handlers_.find({serverType, eventId}); it != handlers_.end())
+            return &it->second;
+    }
+    const auto it = handlers_.find({serverType, kAnyEvent});
+    return it == handlers_.end() ? nullptr : &it->second;
 }
 
 QString Gateway::kindOf(const Request& req)
@@ -33,15 +59,7 @@ QString Gateway::kindOf(const Request& req)
 Reply Gateway::handle(World& world, const Request& req, const GameServer& server,
                       const QString& baseUrl) const
 {
-    const QString serverType = req.param(QStringLiteral("serverType"));
-    bool numeric = false;
-    const int eventId = req.param(QStringLiteral("eventID")).toInt(&numeric);
-    auto it = numeric ? handlers_.find({serverType, eventId}) : handlers_.end();
-    if (it == handlers_.end()) it = handlers_.find({serverType, kAnyEvent});
-    const auto operation = operations_.find({serverType, eventId, req.param(QStringLiteral("operateName"))});
-    const Entry* entry = numeric && operation != operations_.end() ? &operation->second
-                         : it != handlers_.end()                   ? &it->second
-                                                                   : nullptr;
+    const Entry* entry = find(req);
     if (!entry)
         return Reply::json(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <map>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -33,8 +33,13 @@ public:
     enum class Needs { Player, Nothing };
 
     void add(const QString& serverType, int eventId, Needs needs, GatewayHandler handler);
-    // A request kind several features share, told apart by its "operateName" (such as the
-    // item uses of "useArticle" event 2): this operation goes here, the others to add()'s.
+    // Handles the kind only for requests whose parameter `param` is `value` (has any value
+    // when `value` is empty), ahead of the kind's plain handler: kinds that several features
+    // share ("useArticle" 2 by "operateName") register one variant each.
+    void addWhen(const QString& serverType, int eventId, const QString& param, const QString& value, Needs needs,
+                 GatewayHandler handler);
+    // The variant of a kind several features share told apart by its "operateName" (such as
+    // the item uses of "useArticle" event 2): this operation goes here, the others to add()'s.
     void addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
                       GatewayHandler handler);
     Reply handle(World& world, const Request& req, const GameServer& server, const QString& baseUrl) const;
@@ -47,8 +52,15 @@ private:
         Needs needs;
         GatewayHandler handler;
     };
+    struct Variant {
+        QString param;
+        QString value;
+        Entry entry;
+    };
+    const Entry* find(const Request& req) const;
+
     std::map<std::pair<QString, int>, Entry> handlers_;
-    std::map<std::tuple<QString, int, QString>, Entry> operations_;
+    std::map<std::pair<QString, int>, std::vector<Variant>> variants_;
 };
 
 }  // namespace sim

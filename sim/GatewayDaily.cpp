@@ -159,8 +159,9 @@ Json ClaimVipGift(CityCall& c)
     return Done(QStringLiteral("领取成功"));
 }
 
-// The quest list of the holiday quests; the other kinds offer nothing here.
-Json QuestList(CityCall& c)
+}  // namespace
+
+Json HolidayQuests(CityCall& c)
 {
     const SocialLife& life = LifeOf(c);
     Json holiday = Json::array();
@@ -172,15 +173,10 @@ Json QuestList(CityCall& c)
                                      {"leftTime", done ? 0 : q.doneAt - c.now},
                                      {"award", Json::array({Json::object({{"name", "元宝"}, {"num", q.yuanbao}})})}}));
     }
-    return Json::object({{"error", 0},
-                         {"block", Json::object({{"task", Json::object({{"junzhu", Json()},
-                                                                        {"shengwang", Json()},
-                                                                        {"lianmeng", Json()},
-                                                                        {"jieri", life.holidayQuests.empty() ? Json() : holiday}})},
-                                                 {"daoju", Json::object({{"hasDaoju", 0}, {"articleID", 0}})}})}});
+    return life.holidayQuests.empty() ? Json() : holiday;
 }
 
-Json ClaimQuest(CityCall& c)
+Json ClaimHolidayQuest(CityCall& c)
 {
     SocialLife& life = LifeOf(c);
     auto& quests = life.holidayQuests;
@@ -195,8 +191,6 @@ Json ClaimQuest(CityCall& c)
     return Done(QStringLiteral("领取成功，获得元宝%1").arg(yuanbao));
 }
 
-}  // namespace
-
 void AddDailyHandlers(Gateway& gateway, const EconomyOf& economyOf)
 {
     AddCityHandler(gateway, economyOf, "huodong", 2, LotteryState);
@@ -210,8 +204,6 @@ void AddDailyHandlers(Gateway& gateway, const EconomyOf& economyOf)
     AddCityHandler(gateway, economyOf, "guodu", 14, ClaimWarAward);
     AddCityHandler(gateway, economyOf, "vip", 1, VipState);
     AddCityHandler(gateway, economyOf, "vip", 3, ClaimVipGift);
-    AddCityHandler(gateway, economyOf, "task", 1, QuestList);
-    AddCityHandler(gateway, economyOf, "task", 3, ClaimQuest);
 }
 
 }  // namespace sim

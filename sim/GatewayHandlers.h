@@ -10,6 +10,9 @@ void AddEntryHandlers(Gateway& gateway);    // role creation
 void AddPlayerHandlers(Gateway& gateway);   // player status
 void AddQuizHandlers(Gateway& gateway);     // the daily quiz
 void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
+void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quests
+void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports
+void AddTargetHandlers(Gateway& gateway);   // target lists, map, strongholds
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -22,6 +25,9 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddPlayerHandlers(gateway);
     AddQuizHandlers(gateway);
     AddArmyHandlers(gateway);
+    AddQuestHandlers(gateway);
+    AddNoticeHandlers(gateway);
+    AddTargetHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddSocialHandlers(gateway, economyOf);

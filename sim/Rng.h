@@ -28,11 +28,25 @@ public:
         return out.left(bytes * 2);
     }
 
+    // A whole number from low to high, both included.
+    int draw(int low, int high) { return low + static_cast<int>(next() % quint64(high - low + 1)); }
+
     quint64 state() const { return state_; }
     void setState(quint64 state) { state_ = state; }
 
 private:
     quint64 state_;
 };
+
+// A stable hash of a text (FNV-1a over its UTF-16 units), to lay out things by name.
+inline quint64 Fnv1a(const QString& text)
+{
+    quint64 h = 1469598103934665603ull;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
 
 }  // namespace sim

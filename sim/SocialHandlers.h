@@ -16,6 +16,11 @@ bool GiveAll(City& city, const std::vector<std::pair<QString, int>>& items);
 // {"type":"chat","value":[players who spoke]}: the channel "message" lists first.
 Json ChatChannel(GatewayCall& c);
 
+// The holiday quests ("jieri") of the quest list ("task" 1), null when there are none, and
+// their claim ("task" 3 with taskType 4): the quest handlers answer those requests.
+Json HolidayQuests(CityCall& c);
+Json ClaimHolidayQuest(CityCall& c);
+
 void AddGiftHandlers(Gateway& gateway, const EconomyOf& economyOf);
 void AddDailyHandlers(Gateway& gateway, const EconomyOf& economyOf);
 void AddMailHandlers(Gateway& gateway, const EconomyOf& economyOf);

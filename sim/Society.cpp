@@ -22,8 +22,6 @@ Rng DayRng(const World& world, const QString& key, const QString& day)
     return Rng(world.seed() ^ qHash(key + u'@' + day, size_t(0x5eed)));
 }
 
-int Draw(Rng& rng, int low, int high) { return low + static_cast<int>(rng.next() % quint64(high - low + 1)); }
-
 // Yesterday's counters give way to today's; unclaimed bags and war awards wait.
 void StartDay(SocialLife& life, Rng& rng, const QString& day, const City& city, qint64 now)
 {
@@ -33,13 +31,13 @@ void StartDay(SocialLife& life, Rng& rng, const QString& day, const City& city, 
     life.extraSends = false;
     life.giftEventRewarded = false;
     life.drawsLeft = kDrawsPerDay;
-    life.drawToken = Draw(rng, 1000, 9999);
+    life.drawToken = rng.draw(1000, 9999);
     life.bagsLeft = std::min(life.bagsLeft + 1, kMostBags);
-    life.livenessYesterday = Draw(rng, 120, 620);
+    life.livenessYesterday = rng.draw(120, 620);
     life.chestsOpened.clear();
-    life.warHeld = Draw(rng, 0, 2) != 0;
+    life.warHeld = rng.draw(0, 2) != 0;
     if (life.warHeld)
-        life.warAwards += Draw(rng, 1, 2);
+        life.warAwards += rng.draw(1, 2);
     life.vipClaimed = false;
 
     const qint64 dayStart = ServerDayStartMs(now);
@@ -54,8 +52,8 @@ void StartDay(SocialLife& life, Rng& rng, const QString& day, const City& city, 
         if (n.relation == 1)
             friends.push_back(&n);
     if (!friends.empty()) {
-        const Neighbour& giver = *friends[static_cast<size_t>(Draw(rng, 0, int(friends.size()) - 1))];
-        const QString gift = QString::fromUtf8(GiftKinds()[static_cast<size_t>(Draw(rng, 0, int(GiftKinds().size()) - 1))].name);
+        const Neighbour& giver = *friends[static_cast<size_t>(rng.draw(0, int(friends.size()) - 1))];
+        const QString gift = QString::fromUtf8(GiftKinds()[static_cast<size_t>(rng.draw(0, int(GiftKinds().size()) - 1))].name);
         life.deliver(QString::fromUtf8(kFriendGiftTitle), QStringLiteral("您的好友%1向您赠送了%2").arg(giver.name, gift), gift, 1, now);
     }
 }

@@ -242,7 +242,8 @@ QJsonObject World::toJson() const
                        {"quiz", quiz_.toJson()},
                        {"society", society_.toJson()},
                        {"academies", academies_.toJson()},
-                       {"armies", armies_.toJson()}};
+                       {"armies", armies_.toJson()},
+                       {"affairs", affairs_.toJson()}};
 }
 
 namespace {
@@ -363,6 +364,8 @@ World World::fromJson(const QJsonObject& json)
         world.academies_ = Academies::fromJson(json.value(QStringLiteral("academies")).toObject());
     if (json.contains(QStringLiteral("armies")))
         world.armies_ = Armies::fromJson(json.value(QStringLiteral("armies")).toObject());
+    if (json.contains(QStringLiteral("affairs")))
+        world.affairs_ = Affairs::fromJson(json.value(QStringLiteral("affairs")).toObject());
     return world;
 }
 

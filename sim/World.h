@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include "sim/Academy.h"
+#include "sim/Affairs.h"
 #include "sim/Army.h"
 #include "sim/City.h"
 #include "sim/Quiz.h"
@@ -147,6 +148,8 @@ public:
     GfanPortalState& gfan() { return gfan_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
+    // The players' quests, notifications, war reports and targets, saved with the world.
+    Affairs& affairs() { return affairs_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -168,6 +171,7 @@ private:
     Society society_;
     Academies academies_;
     Armies armies_;
+    Affairs affairs_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

@@ -1,5 +1,6 @@
 #include "military/RosterRules.h"
 
+#include "net/UrlEncoding.h"
 #include "shell/Dates.h"
 
 namespace {
@@ -49,3 +50,11 @@ QStringList SplitIdList(const QString& list)
 }
 
 bool IdListContains(const QString& list, const QString& id) { return !id.isEmpty() && SplitIdList(list).contains(id); }
+
+QString IdListQuery(const QString& list)
+{
+    QStringList ids = list.split(QStringLiteral("%2C"));
+    for (QString& id : ids)
+        id = EncodeQueryValue(id);
+    return ids.join(QStringLiteral("%2C"));
+}

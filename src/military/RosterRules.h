@@ -30,3 +30,6 @@ double ReturnTimeOf(const ReturnClue& clue, double now, double dispatchTime, con
 // a list only as a whole entry; an empty id is in no list.
 QStringList SplitIdList(const QString& list);
 bool IdListContains(const QString& list, const QString& id);
+// An id list as a request parameter ("officerIDs"): each id percent-encoded, the "%2C"
+// separators kept as the game expects them.
+QString IdListQuery(const QString& list);

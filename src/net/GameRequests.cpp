@@ -47,7 +47,8 @@ QString SendGameRequest(Program& p, const QString& query)
         p.throwIfStopping();
         answer = http->GetHttp(gateway, body, true, QStringLiteral("UTF-8"));
     }
-    if (http->IsTimeOut == 2 || answer.isEmpty()) {
+    // A server error page is no game answer either: the request failed like a lost one.
+    if (http->IsTimeOut == 2 || answer.isEmpty() || http->StatusCode() >= 500) {
         WriteLog(p, 0, QStringLiteral("网络超时"));
         p.GatewayUrl.clear();
         throw GameError(ErrNetwork, QString());

@@ -214,6 +214,7 @@ struct RoleRecord {
     double AddFriendDue = 0;
     double LordQuestDue = 0;
     QString LordQuestAwards;
+    QStringList unknownHotspots;   // "type:id" of notifications already reported as unknown
     double WallDue = 0;
     // Settings of the features.
     QString AutoUseList;

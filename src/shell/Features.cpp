@@ -4,15 +4,16 @@
 #include "economy/EconomyTasks.h"
 #include "economy/Research.h"
 #include "quiz/Quiz.h"
-#include "social/SocialTasks.h"
 #include "shell/TaskTable.h"
+#include "social/QuestTasks.h"
+#include "social/SocialTasks.h"
 
 #include <algorithm>
 
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });

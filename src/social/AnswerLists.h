@@ -1,11 +1,3 @@
 #pragma once
-#include "net/Js.h"
-
-#include <QString>
-
-// The length of the list at path in a loaded answer; 0 when the value there is no list (the
-// game answers null, or leaves the member out, when a list is empty).
-inline int ListLength(Js& js, const QString& path)
-{
-    return js.GetJs(path).isArray() ? js.GetJsLength(path) : 0;
-}
+// The social features read answer lists through the shared helpers.
+#include "net/AnswerValues.h"

@@ -219,9 +219,9 @@ TEST(SchedulerOnTheWire, AnUnreadableAnswerIsNotAskedForAgainAtEveryTick)
         }
         EXPECT_EQ(w.bodiesWith(QStringLiteral("serverType=farm&eventID=1&")).size(), 1) << a.what;
         EXPECT_GT(w.role.FarmDue, w.p.clock->now() + 9 * OneMinute) << a.what;
-        // An answer that cannot be read at all is one failure line; a page without any answer
-        // in it leaves the farm as it is, with nothing to report.
-        const QStringList failures = w.log().filter(QStringLiteral("收资源："));
-        EXPECT_EQ(failures.size(), a.status == 500 ? 0 : 1) << a.what;
+        // One failure line each: the task's own for an unreadable answer, the network failure's
+        // for a server error page.
+        EXPECT_EQ(w.log().filter(QStringLiteral("收资源：")).size(), a.status == 500 ? 0 : 1) << a.what;
+        EXPECT_EQ(w.log().filter(QStringLiteral("网络超时")).size(), a.status == 500 ? 1 : 0) << a.what;
     }
 }
