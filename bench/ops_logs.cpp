@@ -4,6 +4,8 @@
 #include "ops/LogRetention.h"
 #include "shell/CodePage.h"
 
+#include "RatioReporter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,16 +61,6 @@ void BM_Compress2InMemory(benchmark::State& state)
 BENCHMARK(BM_Compress2InMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GzipDayLog)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 }  // namespace
 
 int main(int argc, char** argv)

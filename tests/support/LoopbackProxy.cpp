@@ -1,5 +1,7 @@
 #include "support/LoopbackProxy.h"
 
+#include "support/LoopbackSockets.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,18 +11,6 @@
 #include <stdexcept>
 
 namespace {
-bool SendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
 bool ReadExactly(int fd, QByteArray& out, qsizetype n)
 {
     out.resize(n);
@@ -56,17 +46,7 @@ void Relay(int a, int b)
 LoopbackProxy::LoopbackProxy(Kind kind, QByteArray user, QByteArray password, quint16 targetPort)
     : kind_(kind), user_(std::move(user)), password_(std::move(password)), targetPort_(targetPort)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0)
-        throw std::runtime_error("proxy: bind/listen");
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = ListenOnLoopback(port_);
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -83,6 +63,8 @@ LoopbackProxy::~LoopbackProxy()
     }
     for (std::thread& t : threads_)
         t.join();
+    for (int fd : fds_)
+        ::close(fd);
 }
 
 QString LoopbackProxy::url() const
