@@ -115,6 +115,7 @@ std::vector<TaskRow> QuizTaskRows()
 
 void QuizTimerTick(Program& p)
 {
+    TickOps(p);   // the status file shows the quiz too
     if (!p.SchedulerIdle)
         return;
     IdleGuard busy(p);
