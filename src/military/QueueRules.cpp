@@ -8,6 +8,15 @@ namespace {
 constexpr double OneHour = 60 * OneMinute;
 }
 
+double LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && (t.at(n).isDigit() || (t.at(n) == u'.' && !t.left(n).contains(u'.'))))
+        ++n;
+    return t.left(n).toDouble();
+}
+
 QString DefinitionField(const QString& definition, int k)
 {
     return definition.section(u',', k, k);

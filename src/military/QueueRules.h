@@ -47,6 +47,10 @@ inline constexpr int QueueModeCount = 14;
 
 inline const QString DefaultTroopText = QStringLiteral("DND1D1D1D1");
 
+// The number a text starts with, as the game's client reads ids, levels and the numbers of a
+// definition ("12abc" = 12, "30A" = 30, "" = 0).
+double LeadingNumber(const QString& text);
+
 // Field k of a definition (empty when it has fewer fields).
 QString DefinitionField(const QString& definition, int k);
 // The mode number of field 3; 0 when it is not a number.

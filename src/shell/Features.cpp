@@ -3,6 +3,7 @@
 
 #include "economy/EconomyTasks.h"
 #include "economy/Research.h"
+#include "military/MilitaryTasks.h"
 #include "quiz/Quiz.h"
 #include "shell/TaskTable.h"
 #include "social/QuestTasks.h"
@@ -13,7 +14,7 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows, MilitaryTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });
