@@ -13,6 +13,7 @@ void AddArmyHandlers(Gateway& gateway);     // generals, barracks, hospital
 void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quests
 void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports
 void AddTargetHandlers(Gateway& gateway);   // target lists, map, strongholds
+void AddBattleHandlers(Gateway& gateway);   // expeditions
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -28,6 +29,7 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddQuestHandlers(gateway);
     AddNoticeHandlers(gateway);
     AddTargetHandlers(gateway);
+    AddBattleHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddSocialHandlers(gateway, economyOf);
