@@ -94,20 +94,23 @@ void WriteStarterBank(Program& p)
     }
 }
 
-// A bandit queue for the first role's first two generals (every simulated army starts with
-// 关平 101 and 廖化 102), three runs a day from now on.
-QString DemoQueueDefinition()
+// An expedition queue for a role's first two generals (every simulated army starts with 关平
+// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2) or surprise attacks (mode 4).
+QString DemoQueueDefinition(int mode)
 {
+    const bool surprise = mode == SurpriseAttack;
     QStringList d(QueueField::Count, QStringLiteral("0"));
     d[QueueField::GeneralNames] = QStringLiteral("关平%2C廖化");
     d[QueueField::TargetNames] = QString();
     d[QueueField::OfficerIds] = QStringLiteral("101%2C102");
-    d[QueueField::Mode] = QString::number(Bandits);
+    d[QueueField::Mode] = QString::number(mode);
+    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : QStringLiteral("1");
+    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : QStringLiteral("2");
     d[QueueField::TargetIds] = QString();
     d[QueueField::StrengthLimit] = QStringLiteral("80");
     d[QueueField::StartNow] = QStringLiteral("True");
     d[QueueField::StartTime] = QStringLiteral("00:00:00");
-    d[QueueField::RunsPerDay] = QStringLiteral("3");
+    d[QueueField::RunsPerDay] = QStringLiteral("10");
     d[QueueField::TowerFloor] = QStringLiteral("1");
     d[QueueField::TroopText] = DefaultTroopText;
     return d.join(u',');
@@ -137,7 +140,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
 
     const QString tasks = BuiltTaskList();
     sim::Server& simServer = server;
-    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
+    simServer.withWorld([](sim::World& w) {
+        sim::SetUpDemoSociety(w);
+        sim::SetUpDemoExpeditions(w);
+    });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
@@ -157,12 +163,17 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     for (const DemoRole& d : DemoRoles)
         add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
             QString::fromUtf8(d.server), QString());
-    // The first role keeps its generals loyal (廖化 starts at 55) and has an expedition queue.
+    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits; the second
+    // makes surprise attacks (its city holds surprise-attack orders).
     RoleRecord& first = p.role(1);
     first.AutoLoyalty = 80;
-    first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
+    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}};
     first.ChuZhengCount = 1;
     SaveRoleSettings(p, 1, SaveRewrite);
+    RoleRecord& second = p.role(2);
+    second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
+    second.ChuZhengCount = 1;
+    SaveRoleSettings(p, 2, SaveRewrite);
     const QString storedLink = server.withWorld([&base](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
         return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
