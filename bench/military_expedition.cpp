@@ -62,7 +62,7 @@ struct ExpeditionVisit {
             sim::PlayerAffairs& affairs = world.affairs().of(world, player);
             affairs.bandits.clear();
             for (int k = 0; k < 6; ++k)
-                affairs.bandits.push_back({QString::number(31 + k), 3 + k, 900 + 100LL * k});
+                affairs.bandits.push_back({QString::number(31 + k), 3 + k, 500 + 200LL * k});
             affairs.banditsUntil = sim::NowMs(world) + 1000 * sim::kHourMs;
             startArmy = army;
             startAffairs = affairs;
