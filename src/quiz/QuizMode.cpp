@@ -16,6 +16,9 @@ namespace {
 constexpr double StartWindow = 15 * OneMinute;
 constexpr int ProbeRoles = 4;
 constexpr qint64 WindDownMs = 5 * 60 * 1000;   // after the last question, at the latest
+// A quiz of 30 questions is over within the hour: a game that never shows its last question
+// still hands play back.
+constexpr qint64 LongestQuizMs = 90 * 60 * 1000;
 
 // The quiz role 1's start date speaks of: the one that passed, or the one of the day before.
 double DueQuiz(const RoleRecord& role, double now)
@@ -74,6 +77,7 @@ void StartQuiz(Program& p)
         quiz.QuestionBank = ReadTextFile(p, QuestionBankFile);
 
     quiz.active = true;
+    quiz.startTick = p.clock->tickCount();
     quiz.lastStart = DueQuiz(p.role(1), p.clock->now());
     quiz.pastLastQuestion = false;
     quiz.failedTries.clear();
@@ -106,6 +110,10 @@ void QuizTimerTick(Program& p)
         if (quiz.QuizQuestionNo != QuizModeEnds && quiz.pastLastQuestion
             && !TickLater(TickAfter(quiz.lastQuestionTick, WindDownMs), now)) {
             WriteLog(p, 1, QStringLiteral("文策天下：最后一题已过5分钟，不再等待未结束的帐号"));
+            quiz.QuizQuestionNo = QuizModeEnds;
+        }
+        if (quiz.QuizQuestionNo != QuizModeEnds && !TickLater(TickAfter(quiz.startTick, LongestQuizMs), now)) {
+            WriteLog(p, 1, QStringLiteral("文策天下：答题已进行90分钟，不再等待"));
             quiz.QuizQuestionNo = QuizModeEnds;
         }
         if (quiz.QuizQuestionNo == QuizModeEnds) {

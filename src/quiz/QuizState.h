@@ -16,6 +16,7 @@ struct QuizState {
 
     bool active = false;         // the quiz mode: the quiz timer runs instead of the scheduler
     double lastStart = 0;        // the quiz (its start date) the mode last ran for
+    quint32 startTick = 0;          // when the mode started
     quint32 lastQuestionTick = 0;   // when question 30 or the quiz's end was first seen
     bool pastLastQuestion = false;
 

@@ -154,6 +154,21 @@ TEST_F(QuizMode, EndsAtTheLatestFiveMinutesAfterTheLastQuestion)
     EXPECT_EQ(t.host.framesEnabled, (std::vector<bool>{false, true}));
 }
 
+TEST_F(QuizMode, EndsAtTheLatestNinetyMinutesAfterItsStartWhenTheLastQuestionNeverComes)
+{
+    roles({QStringLiteral("1区")});
+    StartQuiz(p);
+    QuizNextTick(p) = t.clock.tickCount() + 3 * 3'600'000;   // the game keeps every role waiting
+    t.clock.advanceMs(90 * 60 * 1000 - 1000);
+    QuizTimerTick(p);
+    EXPECT_TRUE(p.Quiz.active);
+
+    t.clock.advanceMs(1000);
+    QuizTimerTick(p);
+    EXPECT_FALSE(p.Quiz.active);
+    EXPECT_TRUE(t.host.logLines.mid(t.host.logLines.size() - 2)[0].endsWith(QStringLiteral("文策天下：答题已进行90分钟，不再等待")));
+}
+
 TEST_F(QuizMode, TimerTickWaitsWhileAnotherTimerBodyRuns)
 {
     roles({QStringLiteral("1区")});
