@@ -68,12 +68,19 @@ void Finish(EntryRun& run)
                        : GetWjReturnTime(run.p, run.role, run.field(QueueField::OfficerIds), EarliestReturn));
 }
 
-bool TroopsReady(EntryRun& run)
+enum class OnTroopFailure { Postpone, KeepNextRun };
+
+// The generals get their troops, and the target the search chose is still at hand; nothing
+// when either fails. A poor player is plundered even when the troops could not be given.
+std::optional<TargetRecord> ReadyToFight(EntryRun& run, OnTroopFailure onFailure = OnTroopFailure::Postpone)
 {
-    if (SetPeiBing(run.p, run.role, run.definition))
-        return true;
-    run.setNextRun(run.now() + TroopFailureWait);
-    return false;
+    if (!SetPeiBing(run.p, run.role, run.definition)
+        && !(run.mode == PlunderPlayer && run.r().money < PlunderWithoutTroopsBelow)) {
+        if (onFailure == OnTroopFailure::Postpone)
+            run.setNextRun(run.now() + TroopFailureWait);
+        return std::nullopt;
+    }
+    return ChosenTarget(run);
 }
 
 // The lead general has outgrown the queue list: it is deleted and saved, and the run ends.
@@ -90,22 +97,16 @@ void RetireQueueList(EntryRun& run, const GeneralRecord& lead)
 // Modes 1, 2, 3, 11, 12 (and 6, 10, which never get this far): every listed general at once.
 void JointDispatch(EntryRun& run)
 {
-    RoleRecord& r = run.r();
     const QString officerIds = run.field(QueueField::OfficerIds);
     if (WantsGearFirst(run.definition)) {
         EquipBestBeforeDispatch(run.p, run.role);
         AutoUseItems(run.p, run.role);
-        if (const GeneralRecord* lead = LeadGeneral(r, officerIds); RetiresQueue(lead)) {
+        if (const GeneralRecord* lead = LeadGeneral(run.r(), officerIds); RetiresQueue(lead)) {
             RetireQueueList(run, GeneralRecord(*lead));
             return;
         }
     }
-    if (!SetPeiBing(run.p, run.role, run.definition)
-        && !(run.mode == PlunderPlayer && r.money < PlunderWithoutTroopsBelow)) {
-        run.setNextRun(run.now() + TroopFailureWait);
-        return;
-    }
-    if (const auto target = ChosenTarget(run)) {
+    if (const auto target = ReadyToFight(run)) {
         Battle(run, *target, officerIds, GeneralNamesText(run.definition));
         Finish(run);
     }
@@ -123,9 +124,7 @@ void SurpriseDispatch(EntryRun& run)
         }
         return;
     }
-    if (!TroopsReady(run))
-        return;
-    const auto target = ChosenTarget(run);
+    const auto target = ReadyToFight(run);
     if (!target)
         return;
     int left = std::min<int>(r.surpriseAllowed - r.surpriseDone, r.generalCount);
@@ -145,9 +144,7 @@ void PacedTributeDispatch(EntryRun& run)
         run.setNextRun(pacedUntil);
         return;
     }
-    if (!TroopsReady(run))
-        return;
-    const auto target = ChosenTarget(run);
+    const auto target = ReadyToFight(run);
     if (!target)
         return;
     const QStringList ids = run.field(QueueField::OfficerIds).split(QStringLiteral("%2C"));
@@ -171,9 +168,7 @@ void SmallTributeDispatch(EntryRun& run)
     RoleRecord& r = run.r();
     if (r.generalCount < r.generalCapacity)
         RecruitByArmForTribute(run.p, run.role, TributeArm);
-    if (!SetPeiBing(run.p, run.role, run.definition))
-        return;   // tried again at the next run
-    const auto target = ChosenTarget(run);
+    const auto target = ReadyToFight(run, OnTroopFailure::KeepNextRun);   // tried again at the next run
     if (!target)
         return;
     for (size_t i = 0; i < RosterSize(r); ++i) {

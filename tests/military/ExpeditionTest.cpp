@@ -49,6 +49,17 @@ struct Entry {
     }
 };
 
+// An entry of a mode fighting targets of a type in a battle (and the ids it aims at).
+Entry ModeEntry(int mode, const char* targetType, const char* battleEvent, const char* targetIds = "")
+{
+    Entry e;
+    e.mode = mode;
+    e.targetType = QString::fromLatin1(targetType);
+    e.battleEvent = QString::fromLatin1(battleEvent);
+    e.targetIds = QString::fromLatin1(targetIds);
+    return e;
+}
+
 // Every body reduced to what it is: "roster", "general 101", "slot 101", "battle 21", ...
 QString KindOf(const QString& body)
 {
@@ -251,11 +262,7 @@ TEST_F(Expedition, SurpriseAttacksGoGeneralByGeneralWithinTheDaysAllowance)
         a.surpriseDone = 1;
         a.surpriseDay = sim::ServerDay(a.banditsUntil - 10 * sim::kHourMs);
     });
-    Entry e;
-    e.mode = SurpriseAttack;
-    e.targetType = QStringLiteral("7");
-    e.battleEvent = QStringLiteral("8");
-    queue({e});
+    queue({ModeEntry(SurpriseAttack, "7", "8")});
     DoChuZheng(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("serverType=battle"), (QStringList{"serverType=battle&eventID=8&targetID=901&targetType=7&officerIDs=101&isValid=1",
                                                               "serverType=battle&eventID=8&targetID=901&targetType=7&officerIDs=102&isValid=1"}));
@@ -277,12 +284,7 @@ TEST_F(Expedition, SurpriseAttacksGoGeneralByGeneralWithinTheDaysAllowance)
 
 TEST_F(Expedition, ATributeEntrySendsOneGeneralPerInterval)
 {
-    Entry e;
-    e.mode = MainTribute;
-    e.targetIds = QStringLiteral("3102");
-    e.targetType = QStringLiteral("3");
-    e.battleEvent = QStringLiteral("3");
-    queue({e});
+    queue({ModeEntry(MainTribute, "3", "3", "3102")});
     const double dispatchedAt = now();
     DoChuZheng(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("serverType=battle"), QStringList{"serverType=battle&eventID=3&targetID=3102&targetType=3&officerIDs=101&isValid=1"});
@@ -303,12 +305,7 @@ TEST_F(Expedition, ASmallAccountSendsEveryIdleGeneralUntilTheGameLacksActionPoin
         a.dispatchCities = {QStringLiteral("3101")};   // the main role's tribute city
         p.execution = 2 * sim::kBattleActionPoints - 1;
     });
-    Entry e;
-    e.mode = SmallTribute;
-    e.targetIds = QStringLiteral("3101");
-    e.targetType = QStringLiteral("3");
-    e.battleEvent = QStringLiteral("4");
-    queue({e});
+    queue({ModeEntry(SmallTribute, "3", "4", "3101")});
     DoChuZheng(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("serverType=battle"), (QStringList{"serverType=battle&eventID=4&targetID=3101&targetType=3&officerIDs=101&isValid=1",
                                                               "serverType=battle&eventID=4&targetID=3101&targetType=3&officerIDs=102&isValid=1"}));
