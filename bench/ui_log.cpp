@@ -7,6 +7,8 @@
 #include "net/ActivityLog.h"
 #include "support/TestProgram.h"
 
+#include "RatioReporter.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -43,17 +45,6 @@ void BM_LogLines_WindowClosed(benchmark::State& state) { WriteLines(state, false
 BENCHMARK(BM_LogLines_WindowClosed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LogLines_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the usual table and keeps each benchmark's time per run for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,8 @@
 #include "app/Cli.h"
 
+#include "net/HttpProxy.h"
+#include "ops/Ops.h"
+#include "ops/Webhook.h"
 #include "roles/SecretBox.h"
 #include "roles/Settings.h"
 #include "session/ChannelLogin.h"
@@ -15,26 +18,21 @@
 #include <iostream>
 #include <string>
 
+CliProgram::CliProgram(const QString& dir) : p(clock, host, dir)
+{
+    p.warn = [](const QString& text) { std::fprintf(stderr, "quillmoor: %s\n", qPrintable(text)); };
+}
+
+bool CliProgram::load(QString* error)
+{
+    if (!OpenSettingsFile(p, error))
+        return false;
+    LoadStartupSettings(p);
+    LoadAllSettings(p);
+    return true;
+}
+
 namespace {
-// The settings file must be read before a command touches it, and a command must not write
-// a file it could not read.
-struct CliProgram {
-    SystemClock clock;
-    Host host;
-    Program p;
-    explicit CliProgram(const QString& dir) : p(clock, host, dir)
-    {
-        p.warn = [](const QString& text) { std::fprintf(stderr, "quillmoor: %s\n", qPrintable(text)); };
-    }
-    bool load(QString* error)
-    {
-        if (!OpenSettingsFile(p, error))
-            return false;
-        LoadStartupSettings(p);
-        LoadAllSettings(p);
-        return true;
-    }
-};
 
 void Print(const QString& line)
 {
@@ -135,6 +133,18 @@ int AddRole(Program& p, const QStringList& args)
     return 0;
 }
 
+// The settings whose values are addresses the program connects to are checked as they are set.
+QString SettingValueProblem(const QString& key, const QString& value)
+{
+    if (value.isEmpty())
+        return {};   // turns it off
+    if (key.compare(QLatin1String("ProxyUrl"), Qt::CaseInsensitive) == 0)
+        return ProxyUrlProblem(value);
+    if (key.compare(WebhookUrlKey, Qt::CaseInsensitive) == 0)
+        return Webhook::UrlProblem(value);
+    return {};
+}
+
 int RemoveRoleCommand(Program& p, const QStringList& args)
 {
     if (args.size() != 2)
@@ -202,6 +212,9 @@ int RunSettingsCommand(const QString& programDir, const QStringList& args)
     }
     if (args.size() == 4 && args[0] == QLatin1String("set")) {
         const QString value = args[3] == QLatin1String("-") ? ReadStdinLine() : args[3];
+        const QString problem = SettingValueProblem(args[2], value.trimmed());
+        if (!problem.isEmpty())
+            return UsageError(QStringLiteral("settings set: ") + problem);
         if (IsSecretKey(args[2]))
             WriteIniSecret(p, args[1], args[2], value);
         else

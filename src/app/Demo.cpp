@@ -6,6 +6,7 @@
 #include "captcha/Orc.h"
 #include "military/QueueRules.h"
 #include "net/ActivityLog.h"
+#include "ops/Ops.h"
 #include "quiz/QuizBank.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimeZone>
@@ -116,6 +119,8 @@ QString DemoQueueDefinition(int mode)
     return d.join(u',');
 }
 
+const QString DemoNoticePath = QStringLiteral("/notice");
+
 QString DemoFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor-demo");
@@ -181,6 +186,19 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
     WriteStarterBank(p);
+    // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
+    WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
+}
+
+// Stands for the user's chat webhook: prints every notice it receives.
+void AddDemoNoticeReceiver(sim::Server& server)
+{
+    server.site().addRoute(QStringLiteral("POST"), DemoNoticePath, [](sim::PageCall& c) {
+        const QString text = QJsonDocument::fromJson(c.req.body).object().value(QStringLiteral("text")).toString();
+        std::printf("[webhook] %s\n", qPrintable(text));
+        std::fflush(stdout);
+        return sim::Reply::html(QStringLiteral("ok"));
+    });
 }
 }
 
@@ -211,6 +229,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     qputenv("QUILLMOOR_KEY_FILE", QDir(dir).filePath(QStringLiteral("secret.key")).toLocal8Bit());
 
     sim::Server server(sim::MakeDemoWorld(1));
+    AddDemoNoticeReceiver(server);
     try {
         server.setLogFile(QDir(dir).filePath(QStringLiteral("sim.log")));
         server.start(0);

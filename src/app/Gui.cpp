@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 
 #include "net/ActivityLog.h"
+#include "ops/Ops.h"
 #include "quiz/Quiz.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
@@ -47,5 +48,7 @@ int ShowMainWindow(const QString& programDir, bool autoStart)
     window.show();
     if (autoStart && p.RoleCount > 0)
         QTimer::singleShot(0, &window, [&window] { window.startPlay(); });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    FinishOps(p);
+    return code;
 }

@@ -1,6 +1,7 @@
 #include "app/Play.h"
 
 #include "app/Cli.h"
+#include "ops/Ops.h"
 #include "shell/Clock.h"
 #include "shell/ConsoleHost.h"
 #include "shell/Player.h"
@@ -56,6 +57,7 @@ int PlayHeadless(const QString& programDir, int seconds)
 
     player.start();
     QCoreApplication::exec();
+    FinishOps(p);
     return p.settings.lastWriteFailed() ? Failure(QStringLiteral("cannot write %1").arg(p.settingsPath())) : 0;
 }
 

@@ -12,13 +12,14 @@ namespace {
 int Usage()
 {
     return UsageError(QStringLiteral(
-        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | roles ... | settings ... | demo [--headless] [--for SECONDS]] (--help for more)"));
+        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | status [--json] | roles ... | settings ... | demo [--headless] [--for SECONDS]] (--help for more)"));
 }
 
 const char HelpText[] =
     "usage:\n"
     "  quillmoor [--data-dir DIR] [gui]                 the main window\n"
     "  quillmoor [--data-dir DIR] play [--for SECONDS]  unattended play without a window; log lines on stdout\n"
+    "  quillmoor [--data-dir DIR] status [--json]       each role's login state and next task runs\n"
     "  quillmoor [--data-dir DIR] roles                 list the roles\n"
     "  quillmoor [--data-dir DIR] roles add --channel NAME --user U --server S [--url URL] [--name N]\n"
     "                                                   add a role; the password is read from stdin\n"
@@ -72,5 +73,7 @@ int main(int argc, char** argv)
         return RunSettingsCommand(programDir, args);
     if (command == QLatin1String("play"))
         return RunPlay(programDir, args);
+    if (command == QLatin1String("status"))
+        return RunStatusCommand(programDir, args);
     return Usage();
 }

@@ -213,6 +213,16 @@ void WinInetHttp::startTransfer(Transfer& t)
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (proxy_.isSet()) {
+        // Every host goes through it (no_proxy does not apply); TLS to an https proxy is
+        // verified like any other.
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy_.url.trimmed().toUtf8().constData());
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+        if (!proxy_.user.isEmpty() || !proxy_.password.isEmpty()) {
+            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxy_.user.toUtf8().constData());
+            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxy_.password.toUtf8().constData());
+        }
+    }
 }
 
 void WinInetHttp::drive()

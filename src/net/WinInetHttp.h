@@ -1,4 +1,6 @@
 #pragma once
+#include "net/HttpProxy.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -53,6 +55,9 @@ public:
     }
     const QString& Cookie() const { return cookie_; }
     void SetTimeOut(qint32 ms) { timeOutMs_ = ms; }
+    // Every request (pages, forms, pictures) goes through this proxy; none = the system's.
+    void SetProxy(const HttpProxy& proxy) { proxy_ = proxy; }
+    const HttpProxy& Proxy() const { return proxy_; }
     qint32 TimeOut() const { return timeOutMs_; }
     const QString& GetReferer() const { return referer_; }
     void SetReferer(const QString& referer) { referer_ = referer; }
@@ -91,4 +96,5 @@ private:
     QString lastAnswerUrl_; // where the last response came from (the last hop of a redirect chain)
     QString cookieServer_;  // the URL whose response set the cookie text; empty when set by hand
     qint32 timeOutMs_ = DefaultTimeOutMs;
+    HttpProxy proxy_;
 };

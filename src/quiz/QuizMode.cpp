@@ -3,6 +3,7 @@
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
+#include "ops/Ops.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Host.h"
@@ -36,9 +37,21 @@ qint16 MainAccountsEnd(const Program& p)
     return 1;
 }
 
+// The notice of the quiz's end: every role's score and rank as its reward was claimed.
+QString QuizResults(const Program& p)
+{
+    QStringList results;
+    for (const auto& [role, result] : p.Quiz.results)
+        results << QStringLiteral("%1.%2 %3").arg(role).arg(p.Roles[role].GamePlayerName, result);
+    if (results.isEmpty())
+        results << QStringLiteral("1.%1 得分 %2").arg(p.Roles[1].GamePlayerName).arg(p.Quiz.QuizScore);
+    return QStringLiteral("文策天下活动结束：") + results.join(QStringLiteral("；"));
+}
+
 void EndQuizMode(Program& p)
 {
     WriteLog(p, 1, QStringLiteral("文策天下活动结束，其他任务启动"));
+    Notify(p, QuizResults(p));
     p.Quiz.active = false;
     p.host->setQuizMode(false);
     p.host->setFramesEnabled(true);
@@ -85,6 +98,7 @@ void StartQuiz(Program& p)
     quiz.answered.clear();
     quiz.wrongFor = 0;
     quiz.wrongOptions.clear();
+    quiz.results.clear();
     p.host->setQuizMode(true);
 }
 
@@ -101,6 +115,7 @@ std::vector<TaskRow> QuizTaskRows()
 
 void QuizTimerTick(Program& p)
 {
+    TickOps(p);   // the status file shows the quiz too
     if (!p.SchedulerIdle)
         return;
     IdleGuard busy(p);

@@ -77,10 +77,12 @@ qint16 FetchQuestion(Program& p, QuestionList& q, quint8 role)
     if (status == 0) {
         if (answer.contains(UnclaimedReward)) {
             js.SetJs(SendGameRequest(p, QuizRewardQuery));
+            const QString score = JsText(js.GetJs(QStringLiteral("playerquestion.currentScore")));
+            const QString rank = JsText(js.GetJs(QStringLiteral("playerquestion.ranking")));
             WriteLog(p, role,
                      QStringLiteral("领取文策天下奖励：【 ") + JsText(js.GetJs(QStringLiteral("playerquestion.award[0]")))
-                         + QStringLiteral(" 礼金】   得分：") + JsText(js.GetJs(QStringLiteral("playerquestion.currentScore")))
-                         + QStringLiteral("排名：") + JsText(js.GetJs(QStringLiteral("playerquestion.ranking"))));
+                         + QStringLiteral(" 礼金】   得分：") + score + QStringLiteral("排名：") + rank);
+            p.Quiz.results[role] = QStringLiteral("得分 ") + score + QStringLiteral(" 排名 ") + rank;
         }
         return QuizOver;
     }

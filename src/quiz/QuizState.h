@@ -30,4 +30,6 @@ struct QuizState {
     std::map<quint8, quint8> answered;
     quint8 wrongFor = 0;
     std::set<int> wrongOptions;  // 1..4
+    // Each role's result as its reward was claimed this round: "得分 … 排名 …".
+    std::map<quint8, QString> results;
 };

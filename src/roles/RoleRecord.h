@@ -116,6 +116,13 @@ struct RoleRecord {
     QString GamePlayerID;
     QString GameUrl;
     QString GamePlayerNation;
+    // The proxy every request of the role's session goes through (http, https, socks5 or
+    // socks5h URL; empty = none), with its user and password (sealed like GamePwd).
+    QString ProxyUrl;
+    QString ProxyUser;
+    QString ProxyPwd;
+    // Scheduler visits in a row whose login failed (the user is told at the third).
+    quint8 failedLoginVisits = 0;
     // Secrets stored under a key this program does not have (key -> the stored text): written
     // back as they stand while their field stays empty, until the user types them again.
     QHash<QString, QString> unopenedSecrets;

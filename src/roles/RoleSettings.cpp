@@ -62,6 +62,14 @@ const TextSetting FeatureKeys[] = {
     {"AutoZhengBingLin", &RoleRecord::AutoZhengBingLin, "初级征兵令,中级征兵令,高级征兵令"},
     {"AutoExecution", &RoleRecord::AutoExecution, "50;回生丹,小回生丹"},
 };
+// Written only when set: a role without a proxy keeps the section it always had.
+const TextSetting ProxyKeys[] = {
+    {"ProxyUrl", &RoleRecord::ProxyUrl, ""},
+    {"ProxyUser", &RoleRecord::ProxyUser, ""},
+    {"ProxyPwd", &RoleRecord::ProxyPwd, "", true},
+};
+// Program-wide secrets of "UserInfo": a webhook URL carries the token that lets anyone post.
+const char* const ProgramSecretKeys[] = {"WebhookUrl"};
 const NumberSetting LoyaltyKey = {"AutoLoyalty", &RoleRecord::AutoLoyalty, 0};
 const TextSetting ShopKeys[] = {
     {"AutoGfs", &RoleRecord::AutoGfs, ""},
@@ -155,6 +163,7 @@ void ReadRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) ReadText(p, section, s, r);
     ReadNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) ReadText(p, section, s, r);
+    for (const auto& s : ProxyKeys) ReadText(p, section, s, r);
     r.RecruitState = QStringLiteral(",0,%1,0").arg(r.AutoShuaJiangQ);
 }
 
@@ -183,6 +192,9 @@ void WriteRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) WriteText(p, section, s, r);
     WriteNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) WriteText(p, section, s, r);
+    for (const auto& s : ProxyKeys)
+        if (!(r.*s.field).isEmpty() || r.unopenedSecrets.contains(Key(s.key)))
+            WriteText(p, section, s, r);
 }
 
 const QString ListCountKey = QStringLiteral("ListCount");
@@ -217,8 +229,15 @@ int StoredRoleCount(Program& p)
 
 bool IsSecretKey(const QString& key)
 {
+    const auto is = [&key](const char* name) { return key.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     for (const TextSetting& s : LoginKeys)
-        if (s.secret && key.trimmed().compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0)
+        if (s.secret && is(s.key))
+            return true;
+    for (const TextSetting& s : ProxyKeys)
+        if (s.secret && is(s.key))
+            return true;
+    for (const char* name : ProgramSecretKeys)
+        if (is(name))
             return true;
     return false;
 }

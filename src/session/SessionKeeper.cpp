@@ -72,6 +72,9 @@ void LoginRole(Program& p, quint8 role, qint16& nation)
 {
     const RoleRecord& r = p.role(role);
     p.GatewayUrl.clear();
+    // The role's proxy carries all of its session, from the portal login on.
+    p.SessionProxy = HttpProxy{r.ProxyUrl.trimmed(), r.ProxyUser, r.ProxyPwd};
+    p.Http->SetProxy(p.SessionProxy);
     if (!r.GameUrl.isEmpty())
         EnterFromStoredUrl(p, role, nation);
     if (r.GameCop != UrlOnlyChannel && p.GatewayUrl.isEmpty() && p.Http->IsTimeOut != 2)

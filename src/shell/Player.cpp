@@ -1,6 +1,7 @@
 #include "shell/Player.h"
 
 #include "net/ActivityLog.h"
+#include "ops/Ops.h"
 #include "quiz/Quiz.h"
 #include "shell/Program.h"
 #include "shell/Scheduler.h"
@@ -23,6 +24,7 @@ void Player::start()
     WriteLog(p_, 0, QStringLiteral("开始挂机"));
     p_.Running = true;
     p_.StopRequested = false;
+    NotePlayStarted(p_);
     timer_.start();
 }
 
@@ -63,5 +65,6 @@ void Player::checkStopped()
         return;
     stopCheck_.stop();
     WriteLog(p_, 0, QStringLiteral("停止挂机"));
+    NotePlayStopped(p_);
     Q_EMIT finished();
 }

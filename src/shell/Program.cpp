@@ -2,6 +2,7 @@
 
 #include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "ops/Ops.h"
 
 #include <QDir>
 
@@ -21,6 +22,7 @@ Program::Program(Clock& c, Host& h, const QString& dir)
 WinInetHttp& Program::NewHttpClient()
 {
     Http = std::make_shared<WinInetHttp>(*this);
+    Http->SetProxy(SessionProxy);
     return *Http;
 }
 

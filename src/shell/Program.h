@@ -1,4 +1,5 @@
 #pragma once
+#include "net/HttpProxy.h"
 #include "net/Js.h"
 #include "quiz/QuizState.h"
 #include "roles/IniFile.h"
@@ -14,6 +15,7 @@
 class Clock;
 class Host;
 class WinInetHttp;
+struct Ops;
 
 // Everything the program shares: the role table, the live login, the log, the program-wide
 // settings. Created once (main, or a test) and passed by reference to every operation.
@@ -55,6 +57,8 @@ struct Program {
     std::array<Js, 3> JsSlots;
     std::shared_ptr<WinInetHttp> Http;
     WinInetHttp& NewHttpClient();
+    // The proxy of the role whose login runs or is live: every new client takes it up.
+    HttpProxy SessionProxy;
 
     // What later features plug into a login (EnsureLogin): the refreshes run after every new
     // login unless the caller skips them (buildings, backpack, garrison, in that order), and the
@@ -96,4 +100,8 @@ struct Program {
     bool warnedUndecodable = false;
 
     RoleRecord& role(int i) { return Roles[static_cast<size_t>(i)]; }
+
+    // Running for weeks (src/ops): notices to the user's webhook, the status file, old logs.
+    // Absent in most tests; every ops function then does nothing.
+    std::unique_ptr<Ops> ops;
 };

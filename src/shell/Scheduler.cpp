@@ -9,6 +9,7 @@
 #include "shell/Tasks.h"
 #include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "ops/Ops.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
 
@@ -22,7 +23,14 @@ constexpr qint16 SchedulerNation = 5;
 void Login(Program& p, quint8 role)
 {
     qint16 nation = SchedulerNation;
-    EnsureLogin(p, role, false, nation);
+    try {
+        EnsureLogin(p, role, false, nation);
+    } catch (const GameError& error) {
+        if (error.code == ErrLogin)
+            NoteLoginVisit(p, role, false);
+        throw;
+    }
+    NoteLoginVisit(p, role, true);
 }
 
 // SchedulerIdle is set again on every way out of a tick.
@@ -95,7 +103,9 @@ void EndOfTick(Program& p)
     if (p.LoginFailures != 0 || outcome == 2) {
         p.LoginFailures = 0;
         p.PauseUntil = p.clock->now() + LoginFailurePause;
-        WriteLog(p, 0, QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(p.PauseUntil));
+        const QString pause = QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(p.PauseUntil);
+        WriteLog(p, 0, pause);
+        Notify(p, pause);
     }
     p.host->setStatusLabel(3, QString::number(p.clock->tickCount() - p.TickStart));
 }
@@ -122,6 +132,7 @@ void SchedulerTick(Program& p)
 
 void SchedulerTick(Program& p, const std::vector<TaskRow>& table)
 {
+    TickOps(p);
     if (!p.SchedulerIdle || p.PauseUntil > p.clock->now())
         return;
     BusyGuard busy(p);

@@ -2,6 +2,7 @@
 
 #include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "ops/Ops.h"
 #include "roles/Settings.h"
 #include "shell/Features.h"
 #include "shell/Program.h"
@@ -22,6 +23,7 @@ bool PrepareProgram(Program& p, QString* error)
     LoadStartupSettings(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     InstallFeatures(p);
+    InstallOps(p);
     return true;
 }
 

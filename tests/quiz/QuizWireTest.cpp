@@ -3,6 +3,8 @@
 #include "QuizWorld.h"
 
 #include "net/ActivityLog.h"
+#include "ops/Ops.h"
+#include "ops/Webhook.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 #include "roles/Settings.h"
@@ -10,6 +12,7 @@
 #include "session/SessionKeeper.h"
 #include "shell/Clock.h"
 #include "support/QtPrint.h"
+#include "support/RecordingServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +157,10 @@ TEST_F(QuizWire, RewardsAreClaimedOnceForEveryRoleThenTheModeEnds)
     w.atQuestion(31);
     w.setEntry(1, {50, 30, 0x3FFFFFFF, false});
     w.setEntry(2, {20, 29, 0x3, false});
+    RecordingServer webhook;   // the end of the quiz is told with every role's score and rank
+    webhook.on("/hook", Reply::Text("ok"));
+    WriteIniSecret(w.p, UserInfoSection, WebhookUrlKey, webhook.url(QStringLiteral("/hook")));
+    InstallOps(w.p);
     w.start();
     StartQuiz(w.p);
     step();
@@ -169,6 +176,12 @@ TEST_F(QuizWire, RewardsAreClaimedOnceForEveryRoleThenTheModeEnds)
 
     QuizTimerTick(w.p);
     EXPECT_EQ(w.log().last(), QStringLiteral("1 文策天下活动结束，其他任务启动"));
+    ASSERT_TRUE(w.p.ops->webhook->waitIdle(20000));
+    ASSERT_EQ(webhook.requestCount(), 1);
+    const QString notice = QString::fromUtf8(webhook.last().body);
+    EXPECT_TRUE(notice.contains(QStringLiteral("文策天下活动结束：1.%1 得分 50 排名 1；2.%2 得分 20 排名 2")
+                                    .arg(w.p.role(1).GamePlayerName, w.p.role(2).GamePlayerName)))
+        << notice.toStdString();
     EXPECT_EQ(w.tp.host.quizModes, (std::vector<bool>{true, false}));
     EXPECT_EQ(w.tp.host.framesEnabled, (std::vector<bool>{false, true}));
     EXPECT_FALSE(w.p.Quiz.active);

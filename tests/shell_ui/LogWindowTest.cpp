@@ -151,3 +151,37 @@ TEST_F(LogWindowTest, ShowsTheActivityLogsOwnLines)
     EXPECT_EQ(shown(), asShown(t.p.LogText));
     EXPECT_EQ(shown().count(QLatin1Char('\n')), 2);
 }
+
+namespace {
+// Resident memory of this process, in kilobytes.
+long ResidentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.value(1).toLong() * 4;
+}
+}
+
+// Weeks of play put millions of lines through the window: its text stays LogText's size, and
+// the memory behind it stops growing once the box is full.
+TEST_F(LogWindowTest, MemoryStaysFlatUnderEndlessLines)
+{
+    const auto writeLines = [this](int count, int& n) {
+        for (int i = 0; i < count; ++i, ++n) {
+            PrependLogLine(t.p, QStringLiteral("12:00:%1 3 [张三] 收资源：收获成功，获得粮食 %2").arg(n % 60).arg(n));
+            if (n % 20 == 0)
+                log().flushPending();
+        }
+        log().flushPending();
+    };
+    int n = 0;
+    writeLines(10000, n);   // the box is full and every buffer has grown to its working size
+    const long warm = ResidentKb();
+    writeLines(30000, n);
+    const long grown = ResidentKb() - warm;
+    EXPECT_LT(grown, 4 * 1024) << "kB grown over 30000 more lines";
+    EXPECT_LE(box().document()->characterCount(), LogTextLimit + 1);
+    EXPECT_EQ(shown(), asShown(t.p.LogText));
+}

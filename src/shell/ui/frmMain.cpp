@@ -1,3 +1,4 @@
+#include "ops/Ops.h"
 #include "shell/ui/frmMain.h"
 
 #include "roles/Settings.h"
@@ -387,9 +388,11 @@ void frmMain::cmdStartClicked()
     p_.Running = caption == StartCaption;
     updateButtons();
     if (p_.Running) {
+        NotePlayStarted(p_);
         Timer1_->start();
         cmdStart_->setText(StopCaption);
     } else {
+        NotePlayStopped(p_);
         Timer1_->stop();
         cmdStart_->setText(StartCaption);
         lblInfo_[3]->setText(QStringLiteral("0"));
