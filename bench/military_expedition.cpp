@@ -10,7 +10,11 @@
 #include "net/GameRequests.h"
 #include "shell/Scheduler.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -91,6 +95,8 @@ struct ExpeditionVisit {
     sim::Player startPlayer;
 };
 
+double RequestsPerDueVisit = 0;
+
 void BM_VisitWithEveryEntryDue(benchmark::State& state)
 {
     ExpeditionVisit v;
@@ -106,6 +112,7 @@ void BM_VisitWithEveryEntryDue(benchmark::State& state)
         battles += v.w.bodiesWith(QStringLiteral("serverType=battle")).size();
         state.ResumeTiming();
     }
+    RequestsPerDueVisit = state.iterations() ? double(requests) / double(state.iterations()) : 0;
     state.counters["requests"] = benchmark::Counter(double(requests), benchmark::Counter::kAvgIterations);
     state.counters["battles"] = benchmark::Counter(double(battles), benchmark::Counter::kAvgIterations);
 }
@@ -132,7 +139,33 @@ void BM_EmptyRequestOverTheLoopback(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_VisitWithEveryEntryDue)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_VisitWithEveryEntryDue)->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK(BM_VisitWithNoEntryDue)->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(BM_EmptyRequestOverTheLoopback)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK_MAIN();
+
+// The time a benchmark of this run took per iteration, in microseconds (every benchmark here
+// reports in them); its name may carry options.
+double TimeOf(const RatioReporter& reporter, const std::string& name)
+{
+    for (const auto& [run, time] : reporter.times)
+        if (run.rfind(name, 0) == 0)
+            return time;
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double due = TimeOf(reporter, "BM_VisitWithEveryEntryDue");
+    const double idle = TimeOf(reporter, "BM_VisitWithNoEntryDue");
+    const double request = TimeOf(reporter, "BM_EmptyRequestOverTheLoopback");
+    if (due > 0 && request > 0)
+        std::printf("visit with 20 due entries (%.0f requests) / one empty request over the loopback: %.1fx\n",
+                    RequestsPerDueVisit, due / request);
+    if (idle > 0 && request > 0)
+        std::printf("visit with no entry due (no request) / one empty request over the loopback: %.4fx\n", idle / request);
+    benchmark::Shutdown();
+    return 0;
+}
