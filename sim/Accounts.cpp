@@ -70,6 +70,17 @@ void SetUpDemoSociety(World& world)
     }
 }
 
+void SetUpDemoExpeditions(World& world)
+{
+    world.armies().setMarchMinuteMs(kDemoMarchMinuteMs);
+    for (const DemoAccount& demo : DemoAccounts()) {
+        const Player* player = QString::fromUtf8(demo.user) == QLatin1String("qian") ? DemoPlayer(world, demo) : nullptr;
+        City* city = player ? &world.economy().city(world, *player) : nullptr;
+        if (city && city->countOf(kSurpriseItem) == 0)
+            city->give(kSurpriseItem, 5);
+    }
+}
+
 QString DemoGiftSetting(World& world, const QString& user)
 {
     for (const DemoAccount& demo : DemoAccounts()) {

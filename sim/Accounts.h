@@ -28,6 +28,10 @@ void AddDemoAccounts(World& world);
 // The demo characters' social start: those on one server are friends (so their gifts go
 // round), and each has its VIP level. Adds only what is missing.
 void SetUpDemoSociety(World& world);
+// The demo's expeditions: battles come back within seconds (half a second a march minute), and
+// 钱明 of 2区 holds five surprise-attack orders ("偷袭令"), so surprise targets show up.
+void SetUpDemoExpeditions(World& world);
+constexpr qint64 kDemoMarchMinuteMs = 500;
 // The gift setting (`ZengSong`) a demo role starts with: a friend who is a player of the world
 // if it has one (else its first friend) chosen, flowers, the send-count item used; ",," for an
 // account without a character.

@@ -4,6 +4,7 @@
 #include "sim/World.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace sim {
 
@@ -161,6 +162,15 @@ General& Army::enlist(const QString& name, const QString& quality, int star, int
     return generals.back();
 }
 
+BattleRecord& Army::record(BattleRecord battle)
+{
+    battle.id = QString::number(nextBattleId++);
+    battles.push_back(std::move(battle));
+    if (battles.size() > kBattlesKept)
+        battles.erase(battles.begin(), battles.end() - static_cast<std::ptrdiff_t>(kBattlesKept));
+    return battles.back();
+}
+
 QString ArmName(int arm)
 {
     static const char* const names[] = {"步兵将", "弓兵将", "骑兵将", "特种将", "器械将"};
@@ -221,6 +231,13 @@ Army& Armies::army(World& world, const Player& player)
     if (it == armies_.end())
         it = armies_.emplace(key, LayOut(world.economy().city(world, player), NowMs(world))).first;
     return it->second;
+}
+
+void Armies::setMarchMinuteMs(qint64 ms)
+{
+    if (ms < 100 || ms > kHourMs)
+        throw std::invalid_argument("a march minute takes 100 ms to an hour");
+    marchMinuteMs_ = ms;
 }
 
 Army* Armies::find(const QString& serverId, const QString& playerId)

@@ -3,6 +3,8 @@
 // loyalty, health and missions, the barracks (recruits and trained soldiers per kind), the
 // treasures that raise loyalty and the cities the player dispatches to. Laid out from the
 // world's seed at first use, then moved only by the clock and the player's requests.
+#include "sim/Battle.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -63,6 +65,8 @@ struct Army {
     qint64 recruits = 0;                              // new recruits, not trained yet
     qint64 recruitsAt = 0;                            // recruits last grew then
     std::vector<QString> dispatchCities;
+    std::vector<BattleRecord> battles;                // the newest kBattlesKept, oldest first
+    int nextBattleId = 1;
 
     // Moves the army to `now`: missions end, recruits grow.
     void advance(qint64 now);
@@ -74,6 +78,8 @@ struct Army {
     bool dispatch(const QString& id, qint64 until);
     // A general recruited at the tavern joins at level 1, idle and without soldiers.
     General& enlist(const QString& name, const QString& quality, int star, int arm);
+    // Keeps a battle's record (the oldest go beyond kBattlesKept) and gives it its id.
+    BattleRecord& record(BattleRecord battle);
 };
 
 // The game's rules the army follows.
@@ -92,11 +98,17 @@ public:
     Army& army(World& world, const Player& player);
     Army* find(const QString& serverId, const QString& playerId);
 
+    // How long a minute of march time takes on the world's clock: a minute, unless a demo
+    // wants its battles back sooner. Saved with the armies.
+    qint64 marchMinuteMs() const { return marchMinuteMs_; }
+    void setMarchMinuteMs(qint64 ms);   // throws std::invalid_argument outside 100 ms .. an hour
+
     QJsonObject toJson() const;
     static Armies fromJson(const QJsonObject& json);   // throws std::runtime_error
 
 private:
     std::map<QString, Army> armies_;
+    qint64 marchMinuteMs_ = 60'000;
 };
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sim {
@@ -73,7 +74,7 @@ General ReadGeneral(const QJsonObject& o)
 
 QJsonObject ArmyJson(const Army& a)
 {
-    QJsonArray generals, treasures, free, cities;
+    QJsonArray generals, treasures, free, cities, battles;
     for (const General& g : a.generals)
         generals.append(GeneralJson(g));
     for (const Treasure& t : a.treasures)
@@ -82,9 +83,12 @@ QJsonObject ArmyJson(const Army& a)
         free.append(double(f));
     for (const QString& c : a.dispatchCities)
         cities.append(c);
+    for (const BattleRecord& b : a.battles)
+        battles.append(b.toJson());
     return {{"generals", generals},   {"maxGenerals", a.maxGenerals},          {"nextOfficerId", a.nextOfficerId},
             {"treasures", treasures}, {"free", free},                          {"recruits", double(a.recruits)},
-            {"recruitsAt", double(a.recruitsAt)}, {"dispatchCities", cities}};
+            {"recruitsAt", double(a.recruitsAt)}, {"dispatchCities", cities},
+            {"battles", battles},     {"nextBattleId", a.nextBattleId}};
 }
 
 Army ReadArmy(const QJsonObject& o)
@@ -107,6 +111,9 @@ Army ReadArmy(const QJsonObject& o)
     a.recruitsAt = Int(o, "recruitsAt", where);
     for (const QJsonValue& c : Member(o, "dispatchCities", QJsonValue::Array, where).toArray())
         a.dispatchCities.push_back(c.toString());
+    for (const QJsonValue& v : Objects(o, "battles", where))
+        a.battles.push_back(BattleRecord::fromJson(v.toObject()));
+    a.nextBattleId = std::max<int>(1, int(Int(o, "nextBattleId", where)));
     return a;
 }
 
@@ -117,13 +124,20 @@ QJsonObject Armies::toJson() const
     QJsonObject armies;
     for (const auto& [key, army] : armies_)
         armies.insert(key, ArmyJson(army));
-    return {{"armies", armies}};
+    return {{"armies", armies}, {"marchMinuteMs", double(marchMinuteMs_)}};
 }
 
 Armies Armies::fromJson(const QJsonObject& json)
 {
     Armies out;
     const QJsonObject armies = Member(json, "armies", QJsonValue::Object, "list").toObject();
+    if (const qint64 pace = Int(json, "marchMinuteMs", "list"); pace != 0) {
+        try {
+            out.setMarchMinuteMs(pace);
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(std::string("armies: ") + e.what());
+        }
+    }
     for (auto it = armies.begin(); it != armies.end(); ++it) {
         if (!it.value().isObject())
             throw std::runtime_error("army \"" + it.key().toStdString() + "\" is not an object");

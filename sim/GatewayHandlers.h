@@ -17,6 +17,7 @@ void AddMapHandlers(Gateway& gateway);      // player search on the map
 void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quests
 void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports
 void AddTargetHandlers(Gateway& gateway);   // target lists, map, strongholds
+void AddBattleHandlers(Gateway& gateway);   // expeditions
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -36,6 +37,7 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddQuestHandlers(gateway);
     AddNoticeHandlers(gateway);
     AddTargetHandlers(gateway);
+    AddBattleHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddSocialHandlers(gateway, economyOf);

@@ -4,6 +4,7 @@
 // "touxi").
 #include "sim/AffairsCall.h"
 #include "sim/GatewayHandlers.h"
+#include "sim/TargetLists.h"
 #include "sim/World.h"
 
 #include <algorithm>
@@ -12,18 +13,7 @@ namespace sim {
 
 namespace {
 
-constexpr int kBanditFlag = 0;      // "chuzhengFlg": the client's battle table gives 2
-constexpr int kTributeFlag = 1;     // 3
-constexpr int kPlayerFlag = 3;      // 4
-constexpr int kSurpriseFlag = 12;   // 8
-constexpr int kNoBattleFlag = 6;    // 0
 constexpr qint64 kSurpriseRevealMs = 6 * kHourMs;
-
-struct Town {
-    const char* id;
-    const char* name;
-};
-const Town kTowns[] = {{"3101", "襄平"}, {"3102", "涿郡"}, {"3103", "南皮"}, {"3104", "平原"}};
 
 QString FightText(qint64 fight)
 {
@@ -31,17 +21,6 @@ QString FightText(qint64 fight)
 }
 
 QString Minutes(int minutes) { return QStringLiteral("%1:%2:00").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')); }
-
-struct TargetRow {
-    QString name;
-    QString id;
-    int marchMinutes = 15;
-    qint64 food = 0;
-    qint64 fight = 0;
-    int type = 0;
-    int flag = 0;
-    int tufeiType = 0;
-};
 
 Json TargetJson(const TargetRow& t)
 {
@@ -55,44 +34,11 @@ Json TargetJson(const TargetRow& t)
                          {"tufeiType", t.tufeiType}});
 }
 
-// The quest bandits of the prestige and alliance quests on offer come first, then the roaming
-// bandits, the weakest first.
-Json BanditList(const AffairsCall& c)
+Json ListJson(const std::vector<TargetRow>& rows)
 {
     Json list = Json::array();
-    const int level = std::max(1, c.city.officeLevel());
-    for (int kind : {kPrestigeQuest, kAllianceQuest})
-        for (const Quest& q : c.affairs.quests[size_t(kind)].quests)
-            if (q.state == kQuestOffered)
-                list.append(TargetJson({(kind == kPrestigeQuest ? QStringLiteral("声望任务土匪Lv") : QStringLiteral("联盟任务土匪Lv"))
-                                            + QString::number(level),
-                                        QStringLiteral("8") + q.id, 5 + level, 20LL * level, 250LL * level, 1, kBanditFlag, 2}));
-    std::vector<Bandit> roaming = c.affairs.bandits;
-    std::stable_sort(roaming.begin(), roaming.end(), [](const Bandit& a, const Bandit& b) { return a.level < b.level; });
-    for (const Bandit& b : roaming)
-        list.append(TargetJson({QStringLiteral("游荡的土匪Lv%1").arg(b.level), b.id, 5 + b.level, 20LL * b.level, b.fight, 1,
-                                kBanditFlag, 1}));
-    return list;
-}
-
-Json TownList(int type, int flag)
-{
-    Json list = Json::array();
-    for (const Town& t : kTowns)
-        list.append(TargetJson({QString::fromUtf8(t.name), QString::fromLatin1(t.id), 30, 500, 20000, type, flag, 0}));
-    return list;
-}
-
-// Enemies (type 4) and the other players of the server (type 5).
-Json EnemyList(const AffairsCall& c)
-{
-    Json list = Json::array();
-    for (const Neighbour& n : c.city.neighbours)
-        if (n.relation == 2)
-            list.append(TargetJson({n.name, n.fid, 20, 300, 8000, 4, kPlayerFlag, 0}));
-    for (const Player& other : c.call.world.players())
-        if (other.serverId == c.player.serverId && other.id != c.player.id)
-            list.append(TargetJson({other.name, other.id, 25, 400, 10000, 5, kPlayerFlag, 0}));
+    for (const TargetRow& t : rows)
+        list.append(TargetJson(t));
     return list;
 }
 
@@ -110,15 +56,13 @@ Json TargetLists(AffairsCall& c)
     // The list is the game's, whoever's generals are named: only the form of the ids matters.
     if (c.param("junshiID") != QStringLiteral("3") || !WellFormedIds(OfficerIds(c)))
         return BadParameters();
-    Json surprise = Json::array();
-    for (const SurpriseTarget& t : c.affairs.surprise)
-        surprise.append(t.attacked ? TargetJson({t.name, t.id, 20, 0, 3000, 7, kNoBattleFlag, 0})
-                                   : TargetJson({t.name, t.id, 20, 0, 0, 7, kSurpriseFlag, 0}));
+    Json lists = Json::array();
+    for (int kind = 0; kind < kListKinds; ++kind)
+        lists.append(ListJson(TargetList(c, kind)));
     const Item* item = FirstItemNamed(c.city, kSurpriseItem);
     return Json::object(
         {{"error", 0},
-         {"block", Json::object({{"targetList", Json::array({BanditList(c), surprise, TownList(3, kTributeFlag), EnemyList(c),
-                                                             TownList(3, kPlayerFlag)})},
+         {"block", Json::object({{"targetList", lists},
                                  {"touxi", Json::object({{"maxNum", kSurpriseAttacksPerDay}, {"todayNum", c.affairs.surpriseDone}})},
                                  {"daoju", Json::object({{"hasDaoju", item ? 1 : 0}, {"articleID", item ? item->aid : QString()}})}})}});
 }
@@ -142,15 +86,15 @@ Json TotalFight(AffairsCall& c)
 
 Json StrongholdTarget(AffairsCall& c)
 {
-    MapTile tile;
-    if (c.param("targetType") != QStringLiteral("6") || !StrongholdById(c.call.world, c.player, c.param("targetID"), tile))
+    const auto row = c.param("targetType") == QStringLiteral("6") ? StrongholdRow(c, c.param("targetID")) : std::nullopt;
+    if (!row)
         return NotFound(QStringLiteral("目标"));
     return Json::object({{"error", 0},
-                         {"block", Json::object({{"targetInfo", Json::object({{"id", tile.cityId},
-                                                                              {"name", tile.text},
-                                                                              {"targetType", 6},
-                                                                              {"chuzhengFlg", kBanditFlag},
-                                                                              {"chuzhengTime", Minutes(10 + tile.level)}})}})}});
+                         {"block", Json::object({{"targetInfo", Json::object({{"id", row->id},
+                                                                              {"name", row->name},
+                                                                              {"targetType", row->type},
+                                                                              {"chuzhengFlg", row->flag},
+                                                                              {"chuzhengTime", Minutes(row->marchMinutes)}})}})}});
 }
 
 Json MapAround(AffairsCall& c)

@@ -98,20 +98,23 @@ void WriteStarterBank(Program& p)
     }
 }
 
-// A bandit queue for the first role's first two generals (every simulated army starts with
-// 关平 101 and 廖化 102), three runs a day from now on.
-QString DemoQueueDefinition()
+// An expedition queue for a role's first two generals (every simulated army starts with 关平
+// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2) or surprise attacks (mode 4).
+QString DemoQueueDefinition(int mode)
 {
+    const bool surprise = mode == SurpriseAttack;
     QStringList d(QueueField::Count, QStringLiteral("0"));
     d[QueueField::GeneralNames] = QStringLiteral("关平%2C廖化");
     d[QueueField::TargetNames] = QString();
     d[QueueField::OfficerIds] = QStringLiteral("101%2C102");
-    d[QueueField::Mode] = QString::number(Bandits);
+    d[QueueField::Mode] = QString::number(mode);
+    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : QStringLiteral("1");
+    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : QStringLiteral("2");
     d[QueueField::TargetIds] = QString();
     d[QueueField::StrengthLimit] = QStringLiteral("80");
     d[QueueField::StartNow] = QStringLiteral("True");
     d[QueueField::StartTime] = QStringLiteral("00:00:00");
-    d[QueueField::RunsPerDay] = QStringLiteral("3");
+    d[QueueField::RunsPerDay] = QStringLiteral("10");
     d[QueueField::TowerFloor] = QStringLiteral("1");
     d[QueueField::TroopText] = DefaultTroopText;
     return d.join(u',');
@@ -143,7 +146,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
 
     const QString tasks = BuiltTaskList();
     sim::Server& simServer = server;
-    simServer.withWorld([](sim::World& w) { sim::SetUpDemoSociety(w); });
+    simServer.withWorld([](sim::World& w) {
+        sim::SetUpDemoSociety(w);
+        sim::SetUpDemoExpeditions(w);
+    });
     auto add = [&](const QString& channel, const QString& user, const QString& password, const QString& server,
                    const QString& url) {
         const int n = ++p.RoleCount;
@@ -163,10 +169,11 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     for (const DemoRole& d : DemoRoles)
         add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
             QString::fromUtf8(d.server), QString());
-    // The first role keeps its generals loyal (廖化 starts at 55) and has an expedition queue.
+    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits; the second
+    // makes surprise attacks (its city holds surprise-attack orders).
     RoleRecord& first = p.role(1);
     first.AutoLoyalty = 80;
-    first.ChuZhengList = {QueueEntry{DemoQueueDefinition()}};
+    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}};
     first.ChuZhengCount = 1;
     // The first role also recruits at the tavern all day long: up to ten refreshes for a general
     // of 史诗 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
@@ -179,13 +186,18 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         }
     });
     SaveRoleSettings(p, 1, SaveRewrite);
-    // The second role fights in the arena at once: infantry for every general (any arm may lead
-    // it) and its general stationed abroad called home, so nobody is waited for.
-    p.role(2).JingjiChangPeibing = QStringLiteral("5B100");
+    RoleRecord& second = p.role(2);
+    second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
+    second.ChuZhengCount = 1;
     SaveRoleSettings(p, 2, SaveRewrite);
+    // The fifth role fights in the arena at once: infantry for every general (any arm may lead
+    // it) and its general supporting abroad called home, so nobody is waited for.
+    p.role(5).JingjiChangPeibing = QStringLiteral("5B100");
+    SaveRoleSettings(p, 5, SaveRewrite);
     server.withWorld([](sim::World& w) {
-        if (sim::Player* qian = w.player(QStringLiteral("qian"), QStringLiteral("s2")))
-            for (sim::General& g : w.armies().army(w, *qian).generals)
+        const sim::Account* han = w.account(sim::Portal::Uc, QStringLiteral("han"));
+        if (sim::Player* player = han ? w.player(han->gameUser, QStringLiteral("s2")) : nullptr)
+            for (sim::General& g : w.armies().army(w, *player).generals)
                 g.status = QStringLiteral("空闲");
     });
     const QString storedLink = server.withWorld([&base](sim::World& w) {

@@ -40,7 +40,7 @@ std::vector<int> OrderNumbers(const QString& order)
 {
     std::vector<int> numbers;
     for (const QString& part : order.split(u',', Qt::SkipEmptyParts))
-        numbers.push_back(LeadingNumber(part));
+        numbers.push_back(LeadingCount(part));
     return numbers;
 }
 }  // namespace
@@ -72,7 +72,7 @@ std::vector<WorkPiece> WorkListByLevel(const QString& workList)
     std::vector<WorkPiece> pieces;
     for (qsizetype i = 0; i + 2 < f.size(); i += 3)
         if (!f[i].isEmpty())
-            pieces.push_back({f[i], f[i + 1], LeadingNumber(f[i + 2])});
+            pieces.push_back({f[i], f[i + 1], LeadingCount(f[i + 2])});
     std::stable_sort(pieces.begin(), pieces.end(), [](const WorkPiece& a, const WorkPiece& b) { return a.useLevel < b.useLevel; });
     return pieces;
 }

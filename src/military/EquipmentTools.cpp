@@ -71,7 +71,7 @@ StrengthenResult Strengthen(Program& p, quint8 role, const QString& wornId, cons
 
 bool RunStrengthening(Program& p, quint8 role, const QString& rateText, bool buyItems)
 {
-    const int minRate = LeadingNumber(rateText) == 0 ? DefaultMinRate : LeadingNumber(rateText);
+    const int minRate = LeadingCount(rateText) == 0 ? DefaultMinRate : LeadingCount(rateText);
     try {
         for (const WorkPiece& w : WorkListByLevel(p.role(role).equipmentWorkList)) {
             const SlotPlace at = FindWornPiece(p.role(role), w.id);
@@ -161,7 +161,7 @@ void SmeltInto(Program& p, quint8 role, SmeltTarget& target, int upTo, int minGa
 
 bool RunSmelting(Program& p, quint8 role, const QString& gainText)
 {
-    const int minGain = LeadingNumber(gainText) == 0 ? DefaultMinGain : LeadingNumber(gainText);
+    const int minGain = LeadingCount(gainText) == 0 ? DefaultMinGain : LeadingCount(gainText);
     try {
         for (const WorkPiece& w : WorkListByLevel(p.role(role).equipmentWorkList)) {
             SmeltTarget target;

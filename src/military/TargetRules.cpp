@@ -15,16 +15,6 @@ const QString BattleDigits = QStringLiteral("236475000005839");
 const QString BanditPrefix = QStringLiteral("游荡的土匪Lv");
 const QString StrongholdPrefix = QStringLiteral("土匪据点Lv");
 
-// The number a text starts with, as the game's client read ids and levels ("12abc" = 12).
-double LeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && (t.at(n).isDigit() || (t.at(n) == u'.' && !t.left(n).contains(u'.'))))
-        ++n;
-    return t.left(n).toDouble();
-}
-
 qint32 ClampToInt32(double value)
 {
     constexpr double lo = std::numeric_limits<qint32>::min();

@@ -39,7 +39,7 @@ RecruitmentPick ChooseNextRecruitment(const std::vector<QString>& slots, double 
         if (!time)
             continue;
         const double start = dayStart + *time;
-        const double end = start + LeadingNumber(when.section(u';', 1, 1)) * OneMinute;
+        const double end = start + LeadingCount(when.section(u';', 1, 1)) * OneMinute;
         if (lastRun < start && now < end && (!best || start < best->due))
             best = RecruitmentPick{start, slot};
     }

@@ -55,12 +55,12 @@ std::optional<RecruitSettings> ParseRecruitSettings(const QString& text)
     const QStringList f = text.split(u',');
     auto field = [&f](int k) { return k < f.size() ? f[k] : QString(); };
     RecruitSettings s;
-    s.maxRefreshes = LeadingNumber(field(1));
-    s.wanted = LeadingNumber(field(2));
+    s.maxRefreshes = LeadingCount(field(1));
+    s.wanted = LeadingCount(field(2));
     s.buy = field(3) == u"1";
     s.padding = f.size() >= 5;
-    s.padStart = LeadingNumber(field(4));
-    s.padStop = LeadingNumber(field(5));
+    s.padStart = LeadingCount(field(4));
+    s.padStop = LeadingCount(field(5));
     s.timedSlot = !text.startsWith(u',');
     return s;
 }

@@ -4,6 +4,7 @@
 #include "economy/EconomyTasks.h"
 #include "economy/Research.h"
 #include "military/Equipment.h"
+#include "military/MilitaryTasks.h"
 #include "quiz/Quiz.h"
 #include "recruit/RecruitSchedule.h"
 #include "shell/TaskTable.h"
@@ -16,7 +17,8 @@
 std::vector<TaskRow> TaskTable()
 {
     std::vector<TaskRow> rows = EconomyTaskRows();
-    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows, ArenaTaskRows, RecruitTaskRows})
+    for (auto more : {ResearchTaskRows, SocialTaskRows, QuizTaskRows, QuestTaskRows, MilitaryTaskRows, ArenaTaskRows,
+                      RecruitTaskRows})
         for (const TaskRow& row : more())
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TaskRow& a, const TaskRow& b) { return a.order < b.order; });

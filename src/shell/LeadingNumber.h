@@ -1,13 +1,15 @@
 #pragma once
 #include <QString>
 
-// The whole number a typed or stored text starts with, read the way the settings were always
-// read: "80%" is 80, " 12x" is 12, "" and "x" are 0. Only digits count (no sign).
-inline int LeadingNumber(const QString& text)
+#include <algorithm>
+#include <climits>
+
+// The number a text starts with, as the game's client reads ids, levels, typed settings and the
+// numbers of a definition ("12abc" = 12, "30A" = 30, "80%" = 80, " 1.5x" = 1.5, "" = 0).
+double LeadingNumber(const QString& text);
+
+// The same as a whole count (the fraction dropped, at most INT_MAX), for settings and counters.
+inline int LeadingCount(const QString& text)
 {
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && n < 9 && t.at(n) >= u'0' && t.at(n) <= u'9')
-        ++n;
-    return t.left(n).toInt();
+    return static_cast<int>(std::min(LeadingNumber(text), static_cast<double>(INT_MAX)));
 }
