@@ -26,9 +26,9 @@ QString Element(int category, int k)
 
 void StoreCounts(RoleRecord& r, Js& js)
 {
-    r.giftMoney = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("block.nowLijing"))));
-    r.cellsUsed = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.nowCellCount"))));
-    r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
+    r.giftMoney = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("block.nowLijing"))));
+    r.cellsUsed = ClampedInteger<quint8>(JsNumber(js.GetJs(QStringLiteral("block.nowCellCount"))));
+    r.cellsMax = ClampedInteger<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
 }
 
 // Quality of equipment: the last letter of its style in "lehcd", 1..5.
@@ -50,7 +50,7 @@ void UseNewBlueprints(Program& p, quint8 role, Js& js)
         if (JsNumber(js.GetJs(e + QStringLiteral(".canUse"))) == 0
             && JsNumber(js.GetJs(e + QStringLiteral(".isTuzhi"))) == 1)
             found.push_back({JsText(js.GetJs(e + QStringLiteral(".name"))), JsText(js.GetJs(e + QStringLiteral(".aid"))),
-                             static_cast<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".index"))))});
+                             ClampedInteger<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".index"))))});
     }
     for (const Blueprint& b : found)
         UseItem(p, role, b.name, b.id, b.cell, BlueprintCategory);
@@ -70,10 +70,10 @@ void FillTable(Program& p, quint8 role, Js& js)
             const QString e = Element(j, m);
             BackpackEntry& item = r.backpack[static_cast<size_t>(k)];
             item.name = JsText(js.GetJs(e + QStringLiteral(".name")));
-            item.cell = static_cast<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".index"))));
+            item.cell = ClampedInteger<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".index"))));
             item.id = JsText(js.GetJs(e + (j == EquipmentCategory ? QStringLiteral(".id") : QStringLiteral(".aid"))));
             item.quality = j == EquipmentCategory ? QualityOf(JsText(js.GetJs(e + QStringLiteral(".name_style")))) : 0;
-            item.count = static_cast<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".num"))));
+            item.count = ClampedInteger<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".num"))));
             item.usable = JsNumber(js.GetJs(e + QStringLiteral(".canUse"))) != 0;
             item.category = static_cast<quint8>(j + 1);
         }
@@ -132,15 +132,15 @@ void RefreshBackpack(Program& p, quint8 role)
         js.SetJs(SendGameRequest(p, BackpackQuery));
     }
     StoreCounts(r, js);
-    r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+    r.yuanbao = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
     const int gameMaximum = static_cast<int>(JsNumber(js.GetJs(QStringLiteral("block.maxCount"))));
     if (r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
         const QString grown = QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase);
         if (JudgeWithOwnLine(p, role, answer, QStringLiteral("自动扩充背包"), grown)) {
             js.SetJs(SendGameRequest(p, BackpackQuery));
-            r.cellsMax = static_cast<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
-            r.yuanbao = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
+            r.cellsMax = ClampedInteger<quint8>(JsNumber(js.GetJs(QStringLiteral("block.maxCellCount"))));
+            r.yuanbao = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
         }
     }
     FillTable(p, role, js);

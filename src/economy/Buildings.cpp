@@ -53,22 +53,22 @@ CityList ReadCityList(Js& js, const QString& answer)
     js.SetJs(answer);
     auto number = [&js](const QString& path) { return JsNumber(js.GetJs(path)); };
     CityList city;
-    city.prosperity = static_cast<qint32>(number(QStringLiteral("nowPalmy")));
-    city.money = static_cast<qint32>(number(QStringLiteral("money")));
-    city.ore = static_cast<qint32>(number(QStringLiteral("ore")));
-    city.food = static_cast<qint32>(number(QStringLiteral("food")));
-    city.wood = static_cast<qint32>(number(QStringLiteral("wood")));
-    city.yuanbao = static_cast<qint32>(number(QStringLiteral("yuanbao")));
-    city.vipLevel = static_cast<qint16>(number(QStringLiteral("vipLevel")));
-    city.receiveId = static_cast<quint8>(number(QStringLiteral("receiveId")));
+    city.prosperity = ClampedInteger<qint32>(number(QStringLiteral("nowPalmy")));
+    city.money = ClampedInteger<qint32>(number(QStringLiteral("money")));
+    city.ore = ClampedInteger<qint32>(number(QStringLiteral("ore")));
+    city.food = ClampedInteger<qint32>(number(QStringLiteral("food")));
+    city.wood = ClampedInteger<qint32>(number(QStringLiteral("wood")));
+    city.yuanbao = ClampedInteger<qint32>(number(QStringLiteral("yuanbao")));
+    city.vipLevel = ClampedInteger<qint16>(number(QStringLiteral("vipLevel")));
+    city.receiveId = ClampedInteger<quint8>(number(QStringLiteral("receiveId")));
     const int listed = std::min(js.GetJsLength(QStringLiteral("block")), BuildingSlotCount);
     for (int i = 0; i < listed && !city.endsWithSmithy; ++i) {
         const QString e = QStringLiteral("block[%1]").arg(i);
         ListedBuilding b;
-        b.kind = static_cast<quint8>(number(e + QStringLiteral(".buildID")));
-        b.tile = static_cast<quint8>(number(e + QStringLiteral(".tileID")));
-        b.state = static_cast<quint8>(number(e + QStringLiteral(".buildState")));
-        b.level = static_cast<quint8>(number(e + QStringLiteral(".buildLv")));
+        b.kind = ClampedInteger<quint8>(number(e + QStringLiteral(".buildID")));
+        b.tile = ClampedInteger<quint8>(number(e + QStringLiteral(".tileID")));
+        b.state = ClampedInteger<quint8>(number(e + QStringLiteral(".buildState")));
+        b.level = ClampedInteger<quint8>(number(e + QStringLiteral(".buildLv")));
         b.leftMs = number(e + QStringLiteral(".leftTime"));
         city.buildings.push_back(b);
         city.endsWithSmithy = b.kind == SmithyKind;
@@ -191,8 +191,8 @@ void RefreshBuildings(Program& p, quint8 role)
     Js& office = p.JsSlots[0];
     office.SetJs(SendGameRequest(
         p, QStringLiteral("serverType=build&eventID=6&type=8&tileID=%1&buildingID=%2").arg(r.buildings[0].tile).arg(OfficeKind)));
-    r.prosperityNeeded = static_cast<qint32>(JsNumber(office.GetJs(QStringLiteral("block.needPalmy"))));
-    r.prosperityCap = static_cast<qint32>(JsNumber(office.GetJs(QStringLiteral("block.maxPalmy"))));
+    r.prosperityNeeded = ClampedInteger<qint32>(JsNumber(office.GetJs(QStringLiteral("block.needPalmy"))));
+    r.prosperityCap = ClampedInteger<qint32>(JsNumber(office.GetJs(QStringLiteral("block.maxPalmy"))));
 }
 
 bool CanBuildNow(Program& p, quint8 role)

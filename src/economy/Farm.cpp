@@ -105,7 +105,7 @@ void TopUpActionPoints(Program& p, quint8 role)
         return;
     Js& js = p.JsSlots[0];
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=player&eventID=1")));
-    r.execution = static_cast<qint16>(JsNumber(js.GetJs(QStringLiteral("block.curExecution"))));
+    r.execution = ClampedInteger<qint16>(JsNumber(js.GetJs(QStringLiteral("block.curExecution"))));
 }
 
 }  // namespace
@@ -122,8 +122,8 @@ void HarvestAndPlantFarm(Program& p, quint8 role)
         farm = SendGameRequest(p, OwnFarmQuery);
     }
     js.SetJs(farm);
-    r.execution = static_cast<qint16>(JsNumber(js.GetJs(QStringLiteral("execution"))));
-    r.farmMoney = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("value"))));
+    r.execution = ClampedInteger<qint16>(JsNumber(js.GetJs(QStringLiteral("execution"))));
+    r.farmMoney = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("value"))));
     std::vector<int> freeLots = UsableFarmLots(static_cast<int>(JsNumber(js.GetJs(QStringLiteral("expendLV")))));
 
     if (r.FarmCord.isEmpty())

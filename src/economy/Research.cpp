@@ -42,7 +42,7 @@ bool RefreshAcademy(Program& p, quint8 role)
         r.ResearchDue = p.clock->now() + 30 * OneMinute;
         return false;
     }
-    r.academyLevel = static_cast<qint16>(JsNumber(js.GetJs(QStringLiteral("block.shuyuanLevel"))));
+    r.academyLevel = ClampedInteger<qint16>(JsNumber(js.GetJs(QStringLiteral("block.shuyuanLevel"))));
     const double now = p.clock->now();
     for (int group = 0; group < ResearchGroups; ++group) {
         for (int item = 0; item < ResearchItemsOf(group); ++item) {
@@ -50,11 +50,11 @@ bool RefreshAcademy(Program& p, quint8 role)
             auto number = [&js, &e](const char* key) { return JsNumber(js.GetJs(e + QLatin1String(key))); };
             ResearchEntry& tech = r.research[static_cast<size_t>(group * ResearchItems + item)];
             tech.name = JsText(js.GetJs(e + QStringLiteral("name"))) + GroupWords[group];
-            tech.id = static_cast<quint8>(number("id"));
-            tech.researchClass = static_cast<quint8>(number("classification"));
-            tech.level = static_cast<quint8>(number("nowLevel"));
-            tech.requiredAcademy = static_cast<quint8>(number("limitLevel"));
-            tech.status = static_cast<quint8>(number("status"));
+            tech.id = ClampedInteger<quint8>(number("id"));
+            tech.researchClass = ClampedInteger<quint8>(number("classification"));
+            tech.level = ClampedInteger<quint8>(number("nowLevel"));
+            tech.requiredAcademy = ClampedInteger<quint8>(number("limitLevel"));
+            tech.status = ClampedInteger<quint8>(number("status"));
             const double leftMs = number("leavingsTime");
             if (leftMs != 0) {
                 tech.doneAt = now + (leftMs / 1000 + 2) * OneSecond;

@@ -23,12 +23,6 @@ struct EquipmentView {
     std::vector<std::vector<PieceView>> types;   // at most EquipTypeCount
 };
 
-template <class T>
-T Clamped(double value)
-{
-    return static_cast<T>(std::clamp<double>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
 EquipSlot ReadSlot(Js& js, const QString& at)
 {
     auto text = [&](const char* member) { return JsText(OptionalValue(js, at + QLatin1String(member))); };
@@ -36,16 +30,16 @@ EquipSlot ReadSlot(Js& js, const QString& at)
     EquipSlot s;
     s.name = text("name");
     s.id = text("id");
-    s.rlWeili = Clamped<qint16>(number("rlWeili"));
-    s.maxRlWeili = Clamped<qint16>(number("maxRlWeili"));
-    s.useLevel = Clamped<quint8>(number("useLevel"));
-    s.weili = Clamped<qint16>(number("weili"));
-    s.nowQianghuaLevel = Clamped<quint8>(number("nowQianghuaLevel"));
-    s.maxQianghuaLevel = Clamped<quint8>(number("maxQianghuaLevel"));
-    s.hasQianghuaDaojuCount = Clamped<qint16>(number("hasQianghuaDaojuCount"));
-    s.needQianghuaDaojuCount = Clamped<qint16>(number("needQianghuaDaojuCount"));
-    s.nextWeili = Clamped<qint16>(number("nextWeili"));
-    s.successGailv = Clamped<quint8>(number("successGailv"));
+    s.rlWeili = ClampedInteger<qint16>(number("rlWeili"));
+    s.maxRlWeili = ClampedInteger<qint16>(number("maxRlWeili"));
+    s.useLevel = ClampedInteger<quint8>(number("useLevel"));
+    s.weili = ClampedInteger<qint16>(number("weili"));
+    s.nowQianghuaLevel = ClampedInteger<quint8>(number("nowQianghuaLevel"));
+    s.maxQianghuaLevel = ClampedInteger<quint8>(number("maxQianghuaLevel"));
+    s.hasQianghuaDaojuCount = ClampedInteger<qint16>(number("hasQianghuaDaojuCount"));
+    s.needQianghuaDaojuCount = ClampedInteger<qint16>(number("needQianghuaDaojuCount"));
+    s.nextWeili = ClampedInteger<qint16>(number("nextWeili"));
+    s.successGailv = ClampedInteger<quint8>(number("successGailv"));
     s.qianghuaShowName = text("qianghuaShowName");
     return s;
 }
@@ -180,7 +174,7 @@ bool LoadHall(Program& p, quint8 role)
     js.SetJs(SendGameRequest(p, HallQuery));
     if (!js.IsLoaded() || JsNumber(js.GetJs(QStringLiteral("error"))) != 0)
         return false;
-    p.role(role).contribution = Clamped<qint16>(JsNumber(OptionalValue(js, QStringLiteral("contribution"))));
+    p.role(role).contribution = ClampedInteger<qint16>(JsNumber(OptionalValue(js, QStringLiteral("contribution"))));
     return true;
 }
 }  // namespace

@@ -43,8 +43,8 @@ std::optional<qint32> CurePrice(Program& p, quint8 role, int i)
         CheckGameResult(p, role, answer, unused, QStringLiteral("医馆"), true);
         return std::nullopt;
     }
-    r.money = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("money"))));
-    return static_cast<qint32>(JsNumber(OptionalValue(js, QStringLiteral("block.wj[%1].yiguanOfficerClient.cureNeedMoney").arg(i))));
+    r.money = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("money"))));
+    return ClampedInteger<qint32>(JsNumber(OptionalValue(js, QStringLiteral("block.wj[%1].yiguanOfficerClient.cureNeedMoney").arg(i))));
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ void GetWjList(Program& p, quint8 role, double dispatchTime, const QString& disp
         g.id = text(".id");
         g.state = text(".state");
         g.status = text(".status");
-        g.level = static_cast<quint8>(number(".level"));
-        g.assignedSoldiers = static_cast<qint16>(number(".nowPeibing"));
-        g.troopCapacity = static_cast<qint16>(number(".maxPeibing"));
-        g.fightValue = static_cast<qint32>(number(".fightValue"));
-        g.loyalty = static_cast<qint16>(number(".loyalty"));
+        g.level = ClampedInteger<quint8>(number(".level"));
+        g.assignedSoldiers = ClampedInteger<qint16>(number(".nowPeibing"));
+        g.troopCapacity = ClampedInteger<qint16>(number(".maxPeibing"));
+        g.fightValue = ClampedInteger<qint32>(number(".fightValue"));
+        g.loyalty = ClampedInteger<qint16>(number(".loyalty"));
         g.arm = text(".arm");
         g.qualityRank = QualityRank(text(".qualification"), text(".offStar"));
         const QJsonValue fight = js.GetJs(path + QStringLiteral(".fightState"));
@@ -94,7 +94,7 @@ void GetWjList(Program& p, quint8 role, double dispatchTime, const QString& disp
             const QString last = path + QStringLiteral(".zengsong[%1]").arg(offered - 1);
             offers[static_cast<size_t>(i)] = Treasure{JsText(js.GetJs(last + QStringLiteral(".articleID"))),
                                                       JsText(js.GetJs(last + QStringLiteral(".name"))),
-                                                      static_cast<qint16>(JsNumber(js.GetJs(last + QStringLiteral(".add"))))};
+                                                      ClampedInteger<qint16>(JsNumber(js.GetJs(last + QStringLiteral(".add"))))};
         }
     }
     r.dispatchCities.clear();

@@ -33,9 +33,9 @@ TargetRecord ReadTarget(Js& js, const QString& path)
     t.name = JsText(value(".name"));
     t.id = JsText(value(".id"));
     t.marchTime = MarchTimeFromText(JsText(value(".chuzhengTime")));
-    t.food = static_cast<qint32>(JsNumber(value(".food")));
+    t.food = ClampedInteger<qint32>(JsNumber(value(".food")));
     t.fight = FightFromText(JsText(value(".fight")));
-    t.targetType = static_cast<quint8>(JsNumber(value(".targetType")));
+    t.targetType = ClampedInteger<quint8>(JsNumber(value(".targetType")));
     t.battleDigit = BattleDigit(static_cast<int>(JsNumber(value(".chuzhengFlg"))));
     t.banditKind = BanditKindOf(static_cast<int>(JsNumber(value(".tufeiType"))));
     return t;
@@ -175,7 +175,7 @@ void SearchStronghold(Program& p, quint8 role, int banditLevel, size_t index)
     TargetRecord found;
     found.id = JsText(info("id"));
     found.name = JsText(info("name"));
-    found.targetType = static_cast<quint8>(JsNumber(info("targetType")));
+    found.targetType = ClampedInteger<quint8>(JsNumber(info("targetType")));
     found.battleDigit = BattleDigit(static_cast<int>(JsNumber(info("chuzhengFlg"))));
     found.marchTime = MarchTimeFromText(JsText(info("chuzhengTime")));
     std::vector<TargetRecord>& targets = p.role(role).targets;

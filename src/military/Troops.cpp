@@ -37,8 +37,8 @@ KindTable ReadKinds(Js& js)
         for (int t = 0, tiers = std::min(ListLength(js, arm), TierCount); t < tiers; ++t) {
             const QString kind = arm + QStringLiteral("[%1]").arg(t);
             auto number = [&](const char* member) { return JsNumber(js.GetJs(kind + QLatin1String(member))); };
-            table[a][t] = {static_cast<int>(number(".soldierID")), static_cast<qint32>(number(".freeCount")),
-                           static_cast<qint32>(number(".xunlianNeedMoney"))};
+            table[a][t] = {static_cast<int>(number(".soldierID")), ClampedInteger<qint32>(number(".freeCount")),
+                           ClampedInteger<qint32>(number(".xunlianNeedMoney"))};
         }
     }
     return table;
@@ -67,7 +67,7 @@ Barracks ReadBarracks(Program& p)
 {
     Js& js = p.JsSlots[1];
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=junying&eventID=1&tileID=10&bingzhongID=1&clientType=1")));
-    auto number = [&js](const char* path) { return static_cast<qint32>(JsNumber(OptionalValue(js, QLatin1String(path)))); };
+    auto number = [&js](const char* path) { return ClampedInteger<qint32>(JsNumber(OptionalValue(js, QLatin1String(path)))); };
     return {number("block.newSoldierCount"), number("block.nowSoldierCount"), number("block.newSoldierTotal"),
             number("money"), ReadKinds(js)};
 }
@@ -112,14 +112,14 @@ GeneralTroops ReadGeneralTroops(Program& p, const QString& officerId)
     g.status = JsText(js.GetJs(QStringLiteral("block.wj.status")));
     g.name = JsText(js.GetJs(QStringLiteral("block.wj.name")));
     g.armDigit = ArmDigit(JsText(js.GetJs(QStringLiteral("block.wj.arm"))));
-    g.capacity = static_cast<qint32>(JsNumber(js.GetJs(QStringLiteral("block.wj.maxPeibing"))));
+    g.capacity = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("block.wj.maxPeibing"))));
     for (int s = 0, listed = ListLength(js, QStringLiteral("block.peibing")); s < TroopSlotCount && s < listed; ++s) {
         const QString slot = QStringLiteral("block.peibing[%1]").arg(s);
         const QJsonValue held = js.GetJs(slot);
         if (held.isNull() || held.isUndefined())
             continue;
         g.slots[s] = {static_cast<int>(JsNumber(js.GetJs(slot + QStringLiteral(".soldierID")))),
-                      static_cast<qint32>(JsNumber(js.GetJs(slot + QStringLiteral(".count"))))};
+                      ClampedInteger<qint32>(JsNumber(js.GetJs(slot + QStringLiteral(".count"))))};
     }
     g.kinds = ReadKinds(js);
     return g;

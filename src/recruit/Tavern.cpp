@@ -36,7 +36,7 @@ struct TavernView {
     std::vector<TavernOffer> offers;
 };
 
-qint32 Int32(Js& js, const QString& path) { return static_cast<qint32>(JsNumber(OptionalValue(js, path))); }
+qint32 Int32(Js& js, const QString& path) { return ClampedInteger<qint32>(JsNumber(OptionalValue(js, path))); }
 
 TavernView ReadTavernView(Js& js)
 {

@@ -48,7 +48,7 @@ ArenaView ReadArena(Js& js)
     v.todayNum = static_cast<int>(number(QStringLiteral("block.todayNum")));
     v.todayTotal = static_cast<int>(number(QStringLiteral("block.todayTotalNum")));
     v.cooldownMs = number(QStringLiteral("block.cooldownTime"));
-    v.ownerRank = static_cast<qint32>(number(QStringLiteral("block.ownerRank")));
+    v.ownerRank = ClampedInteger<qint32>(number(QStringLiteral("block.ownerRank")));
     v.opponent = JsText(OptionalValue(js, QStringLiteral("block.target.playerName")));
     const int listed = std::min(ListLength(js, QStringLiteral("block.officerList")), ArenaRivals);
     for (int i = 0; i < listed; ++i) {
