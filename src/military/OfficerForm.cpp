@@ -10,6 +10,7 @@
 #include "session/SessionKeeper.h"
 #include "shell/Dates.h"
 #include "shell/GameError.h"
+#include "shell/Clock.h"
 #include "shell/Program.h"
 #include "shell/Wait.h"
 

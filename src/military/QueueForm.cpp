@@ -5,6 +5,7 @@
 #include "roles/IniFile.h"
 #include "roles/Settings.h"
 #include "session/SessionKeeper.h"
+#include "shell/Clock.h"
 #include "shell/Program.h"
 #include "shell/Wait.h"
 
