@@ -32,7 +32,7 @@ frmBeibao::frmBeibao(Program& p, quint8 role, std::optional<ChooserList> chooser
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstBeibao_, 1);
     layout->addLayout(buttons);
-    resize(520, 560);
+    resize(520, 440);
 
     if (chooser) {
         lines_ = lines.lines;

@@ -29,7 +29,7 @@ frmArticle::frmArticle(Program& p, quint8 role, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstArticle_, 1);
     layout->addLayout(buttons);
-    resize(1100, 520);
+    resize(1100, 460);
     showLines();
 
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -35,7 +35,7 @@ frmJunshi::frmJunshi(Program& p, quint8 role, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buildQueue(), 1);
-    resize(1100, 600);
+    resize(1100, 480);
     showRows({});
 }
 
