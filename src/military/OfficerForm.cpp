@@ -73,25 +73,6 @@ void AddTargetRow(const RoleRecord& r, OfficerForm& form, int index)
     form.targetType = t.targetType;
 }
 
-// Which of the listed targets a mode offers.
-bool Offered(int mode, const TargetRecord& t)
-{
-    switch (mode) {
-    case SupportAlly:
-        return t.targetType == TributeTarget && t.battleDigit != 0;
-    case DestroyEnemy:
-        return t.targetType == EnemyTarget && t.battleDigit == PlayerBattle;
-    case PlunderPlayer:
-        return (t.targetType == EnemyTarget || t.targetType == PlayerTarget) && t.battleDigit == PlayerBattle;
-    case MainTribute:
-        return t.targetType == TributeTarget && t.battleDigit == TributeBattle;
-    case SmallTribute:
-        return t.battleDigit == PlayerBattle;
-    default:
-        return false;
-    }
-}
-
 void ListTargets(const Program& p, OfficerForm& form)
 {
     const RoleRecord& r = p.Roles[form.role];
@@ -99,7 +80,7 @@ void ListTargets(const Program& p, OfficerForm& form)
         return;
     const auto listed = ListedTargets(r);
     for (size_t i = 0; i < listed.size(); ++i)
-        if (Offered(form.mode, listed[i]))
+        if (ModeFightsTarget(form.mode, listed[i]))
             AddTargetRow(r, form, static_cast<int>(i));
     if ((form.mode == PlunderPlayer || form.mode == SmallTribute) && !form.listedTargets.empty())
         form.eventNumber = PlunderEvent;
