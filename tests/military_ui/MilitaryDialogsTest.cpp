@@ -209,6 +209,11 @@ TEST_F(MilitaryDialogs, ItemsPickedFromTheBackpackGoIntoTheUseList)
     EXPECT_EQ(find<QLineEdit>(dialog, "txtUseList").text(), QStringLiteral(",礼金宝箱,3级木材箱,"));
     find<QPushButton>(dialog, "cmdSave0").click();
     EXPECT_EQ(ReadIniValue(w.p, RoleSection(GameWorld::R), QStringLiteral("AutoUseList"), {}), QStringLiteral(",礼金宝箱,3级木材箱,"));
+
+    // Without a selected role there is nothing to show, so nothing may be saved to the ticked roles.
+    w.p.SelectedRole = 0;
+    frmAutoUse blank(w.p);
+    EXPECT_FALSE(find<QPushButton>(blank, "cmdSave1").isEnabled());
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ frmAutoUse::frmAutoUse(Program& p, QWidget* parent) : SettingsDialog(p, "frmAuto
     resize(760, sizeHint().height());
 
     const bool selected = p_.SelectedRole >= 1 && p_.SelectedRole <= p_.RoleCount;
-    for (QWidget* w : {static_cast<QWidget*>(backpack), findChild<QWidget*>(QStringLiteral("cmdUseList")),
-                       findChild<QWidget*>(QStringLiteral("cmdDiuList"))})
-        w->setEnabled(selected);
+    // Without a selected role the boxes show nothing to save: blank lists must not reach any role.
+    for (const char* name : {"cmdBeibao", "cmdUseList", "cmdDiuList", "cmdSave0", "cmdSave1"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(selected);
     if (!selected)
         return;
     const auto role = static_cast<quint8>(p_.SelectedRole);
