@@ -71,6 +71,32 @@ TEST_F(OfficerFormTest, EveryModeHasItsDefaults)
     }
 }
 
+// Fields 1..19 of the target modes with every listed target chosen ({ids}: the listed targets' ids).
+TEST_F(OfficerFormTest, TargetModesHaveTheirDefaults)
+{
+    const char* towns = "襄平%2C涿郡%2C南皮%2C平原";
+    struct Case {
+        int mode;
+        QString expected;
+    } cases[] = {
+        {SupportAlly, QString::fromUtf8(towns) + ",101%2C102,10,3,3,{ids},100,True,,1,,0,,,,,,DND1D1D1D1,"},
+        {DestroyEnemy, "董仲颖%2C吕奉先%2C袁本初,101%2C102,11,4,4,{ids},100,True,,1,,0,,,,,,DND1D1D1D1,"},
+        {PlunderPlayer, "董仲颖%2C吕奉先%2C袁本初%2C钱二,101%2C102,12,5,6,{ids},100,True,,1,,0,,,,,,XNX1X1X1X1,"},
+        {MainTribute, QString::fromUtf8(towns) + ",101%2C102,13,3,3,{ids},100,True,,1,,0,,,,,,DND1D1D1D1,5"},
+        {SmallTribute, QString::fromUtf8(towns) + ",,14,3,6,{ids},100,True,,1,,0,,,,,,Q1Q0Q0Q0Q0,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        OfficerForm form = withTwoGenerals();
+        ChooseMode(w.p, form, c.mode);
+        selectAllTargets(form);
+        QStringList ids;
+        for (const int t : form.listedTargets)
+            ids << w.role.targets[size_t(t)].id;
+        EXPECT_EQ(fields(form).mid(1).join(u','), QString(c.expected).replace(QStringLiteral("{ids}"), ids.join(QStringLiteral("%2C"))));
+    }
+}
+
 // Modes 10..14 read their target list from the game and list what they may fight.
 TEST_F(OfficerFormTest, TargetModesListTheirTargetsAndDefaults)
 {
