@@ -25,7 +25,10 @@ Json ItemJson(const Item& it)
         e.set(QStringLiteral("id"), it.aid).set(QStringLiteral("name_style"), it.style);
     else
         e.set(QStringLiteral("aid"), it.aid);
-    e.set(QStringLiteral("num"), it.num).set(QStringLiteral("canUse"), it.canUse ? 1 : 0).set(QStringLiteral("isTuzhi"), it.blueprint ? 1 : 0);
+    // The game's flag reads 0 for an item the player can use now (a blueprint not yet learned
+    // included) and 1 for the rest.
+    const bool usableNow = it.canUse || it.blueprint;
+    e.set(QStringLiteral("num"), it.num).set(QStringLiteral("canUse"), usableNow ? 0 : 1).set(QStringLiteral("isTuzhi"), it.blueprint ? 1 : 0);
     return e;
 }
 

@@ -74,7 +74,7 @@ void FillTable(Program& p, quint8 role, Js& js)
             item.id = JsText(js.GetJs(e + (j == EquipmentCategory ? QStringLiteral(".id") : QStringLiteral(".aid"))));
             item.quality = j == EquipmentCategory ? QualityOf(JsText(js.GetJs(e + QStringLiteral(".name_style")))) : 0;
             item.count = ClampedInteger<qint16>(JsNumber(js.GetJs(e + QStringLiteral(".num"))));
-            item.usable = JsNumber(js.GetJs(e + QStringLiteral(".canUse"))) != 0;
+            item.canUseFlag = JsNumber(js.GetJs(e + QStringLiteral(".canUse"))) != 0;
             item.category = static_cast<quint8>(j + 1);
         }
     }

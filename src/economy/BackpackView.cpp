@@ -9,7 +9,7 @@
 namespace {
 constexpr int TowerRewardFloors = 11;
 
-bool Usable(const BackpackEntry& e) { return !e.usable && (e.category == 1 || e.category == 2); }
+bool Usable(const BackpackEntry& e) { return !e.canUseFlag && (e.category == 1 || e.category == 2); }
 
 // The list as names between commas, ready for another ",name" (no closing comma).
 QString Opened(const QString& list) { return list.endsWith(u',') ? list.chopped(1) : list; }

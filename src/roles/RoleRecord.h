@@ -82,7 +82,7 @@ struct BackpackEntry {
     qint16 cell = 0;
     QString id;
     qint16 count = 0;
-    bool usable = false;
+    bool canUseFlag = false;   // the game's "canUse" as it came: 0 (false) marks an item usable now
     quint8 quality = 0;
     quint8 category = 0;
 };

@@ -82,6 +82,7 @@ TEST(BackpackWindow, ShowsTheBackpackAndUsesDiscardsAndSettlesItOnTheWire)
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[3].name, QStringLiteral("3级木材箱"));
     EXPECT_TRUE(lines[3].text.startsWith(QStringLiteral("【3级木材箱×2") + QString(8, u' ') + QStringLiteral("】")));
+    EXPECT_TRUE(lines[3].text.contains(QStringLiteral("】可使用")));   // a box opens from the backpack
     EXPECT_TRUE(lines[7].text.endsWith(QString(6, u' ') + u'*'));   // equipment is never usable
     EXPECT_TRUE(lines[8].text.endsWith(QString(6, u' ') + QStringLiteral("**")));
 

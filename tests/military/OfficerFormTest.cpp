@@ -267,9 +267,10 @@ TEST_F(OfficerFormTest, ATributeEntryIsSavedIntoTheTickedSmallAccountsOfItsTarge
         EXPECT_EQ(saved->size(), c.saved ? 1u : 0u);
         ASSERT_EQ(small.ChuZhengList.size(), c.saved ? 2u : 1u);
         EXPECT_EQ(small.ChuZhengList[0].definition, QStringLiteral("关平,,101,2"));
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(DefinitionField(ReadIniValue(w.p, RoleSection(2), QStringLiteral("ChuZhengList1"), {}), QueueField::TargetIds),
                       QStringLiteral("3102"));
+        }
     }
     EXPECT_TRUE(w.role.ChuZhengList.empty());   // the dialog's own role keeps its list
 }
