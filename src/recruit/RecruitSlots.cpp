@@ -30,7 +30,7 @@ int QualityOfChoice(int position)
 int ChoiceOfQuality(int quality)
 {
     const int position = quality >= 6 ? 9 - quality : 8 - quality;
-    return QualityOfChoice(position) == quality ? position : -1;
+    return quality > 0 && QualityOfChoice(position) == quality ? position : -1;
 }
 
 QString SlotTime(const QString& typed)
