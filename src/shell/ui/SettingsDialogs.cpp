@@ -1,10 +1,12 @@
 #include "shell/ui/SettingsDialogs.h"
 
+#include "recruit/ui/frmSjList.h"
 #include "roles/ui/frmBuilding.h"
 #include "roles/ui/frmOther.h"
 #include "session/ui/frmAdd.h"
 #include "shell/Program.h"
 #include "shell/ui/frmMain.h"
+#include "tools/ui/frmTool.h"
 
 #include <QApplication>
 
@@ -32,4 +34,14 @@ void InstallSettingsDialogs(frmMain& window, Program& p)
     });
     window.setDialog(frmMain::Dialog::Building, [&p, parent] { Run<frmBuilding>(p, parent); });
     window.setDialog(frmMain::Dialog::Other, [&p, parent] { Run<frmOther>(p, parent); });
+    window.setDialog(frmMain::Dialog::Tools, [&p, parent] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);   // the current role's tavern is read first
+        frmTool dialog(p, {}, parent);
+        QApplication::restoreOverrideCursor();
+        dialog.exec();
+    });
+    window.setDialog(frmMain::Dialog::Recruit, [&p, parent] {
+        if (p.SelectedRole >= 1 && p.SelectedRole <= p.RoleCount)
+            Run<frmSjList>(p, static_cast<quint8>(p.SelectedRole), parent);
+    });
 }
