@@ -53,24 +53,33 @@ void Report(const BatchProgress& progress, int done, int total)
         progress(done, total);
 }
 
+// Logs every role in once, then acts for each role in turn (logged in again first): the
+// first pass lets every role's session exist before any role acts towards the others.
+void ForEveryRole(Program& p, const BatchProgress& progress, const std::function<void(quint8)>& act)
+{
+    const int n = p.RoleCount;
+    for (int i = 1; i <= n; ++i) {
+        LogIn(p, static_cast<quint8>(i), true);
+        Report(progress, i, 2 * n);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const auto role = static_cast<quint8>(i);
+        LogIn(p, role, true);
+        act(role);
+        Report(progress, n + i, 2 * n);
+    }
+}
+
 }  // namespace
 
 void MakeAllRolesFriends(Program& p, const BatchProgress& progress)
 {
     WriteLog(p, 0, QStringLiteral("开始各帐号互加好友"));
     RunTool(p, QStringLiteral("各小号互加好友失败"), [&] {
-        const int n = p.RoleCount;
-        for (int i = 1; i <= n; ++i) {
-            LogIn(p, static_cast<quint8>(i), true);
-            Report(progress, i, 2 * n);
-        }
-        for (int i = 1; i <= n; ++i) {
-            const auto role = static_cast<quint8>(i);
-            LogIn(p, role, true);
+        ForEveryRole(p, progress, [&p](quint8 role) {
             AcceptHotspots(p, role);
             AddOwnRolesAsFriends(p, role);
-            Report(progress, n + i, 2 * n);
-        }
+        });
         p.host->message(QStringLiteral("各小号互加好友成功"));
     });
 }
@@ -79,14 +88,7 @@ void GiftScrollsToAllRoles(Program& p, const BatchProgress& progress)
 {
     WriteLog(p, 0, QStringLiteral("开始各帐号互送招贤"));
     RunTool(p, QStringLiteral("各小号互送招贤失败"), [&] {
-        const int n = p.RoleCount;
-        for (int i = 1; i <= n; ++i) {
-            LogIn(p, static_cast<quint8>(i), true);
-            Report(progress, i, 2 * n);
-        }
-        for (int j = 1; j <= n; ++j) {
-            const auto role = static_cast<quint8>(j);
-            LogIn(p, role, true);
+        ForEveryRole(p, progress, [&p](quint8 role) {
             // The scroll gifts go out under a plan of their own; the user's plan stays.
             struct PlanKeeper {
                 QString& plan;
@@ -95,8 +97,7 @@ void GiftScrollsToAllRoles(Program& p, const BatchProgress& progress)
             } keeper{p.role(role).ZengSong, p.role(role).ZengSong};
             p.role(role).ZengSong = ScrollGiftPlan(p, role);
             SendGifts(p, role);
-            Report(progress, n + j, 2 * n);
-        }
+        });
         p.host->message(QStringLiteral("各小号互送招贤成功"));
     });
 }

@@ -1,6 +1,7 @@
 #include "recruit/ui/frmSj.h"
 
 #include "recruit/RecruitSlots.h"
+#include "recruit/ui/QualityList.h"
 #include "shell/Host.h"
 #include "shell/LeadingNumber.h"
 #include "shell/Program.h"
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QComboBox* QualityList(QWidget* parent, const char* name, int quality)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->addItems(QualityChoiceNames());
-    box->setCurrentIndex(std::max(ChoiceOfQuality(quality), 0));
-    return box;
-}
 
 QLineEdit* NumberBox(QWidget* parent, const char* name, int value)
 {

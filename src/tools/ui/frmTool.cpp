@@ -1,6 +1,7 @@
 #include "tools/ui/frmTool.h"
 
 #include "recruit/RecruitSlots.h"
+#include "recruit/ui/QualityList.h"
 #include "roles/RolePicker.h"
 #include "roles/ui/frmPickRoles.h"
 #include "shell/Program.h"
@@ -20,9 +21,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace {
-constexpr int EpicPosition = 4;   // 史诗
+constexpr int EpicQuality = 4;   // 史诗, the lists' choice as the dialog opens
+
+QLineEdit* Edit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
 }
+
+// The controls of a frame side by side; texts become labels.
+void FillRow(QWidget* frame, std::initializer_list<std::variant<QString, QWidget*>> items)
+{
+    auto* row = new QHBoxLayout(frame);
+    for (const auto& item : items)
+        row->addWidget(std::holds_alternative<QString>(item) ? new QLabel(std::get<QString>(item), frame)
+                                                              : std::get<QWidget*>(item));
+}
+
+// A label, a text box taking the room left and a button, in a row.
+QHBoxLayout* EditRow(QHBoxLayout* row, QWidget* owner, const QString& label, QLineEdit* edit, QPushButton* button)
+{
+    row->addWidget(new QLabel(label, owner));
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
+}
+}  // namespace
 
 frmTool::frmTool(Program& p, std::function<void()> openBackpack, QWidget* parent)
     : QDialog(parent), p_(p), openBackpack_(std::move(openBackpack))
@@ -39,34 +67,19 @@ frmTool::frmTool(Program& p, std::function<void()> openBackpack, QWidget* parent
     QPushButton* gifts = button("Command7", QStringLiteral("当前辅助所有账号互赠招贤"));
 
     auto* recruitFrame = new QGroupBox(QStringLiteral("当前帐号刷将设置"), this);
-    cobShuajiang_ = new QComboBox(recruitFrame);
-    cobShuajiang_->setObjectName(QStringLiteral("cobShuajiang"));
-    cobShuajiang_->addItems(QualityChoiceNames());
-    txtZhaoxianNum_ = new QLineEdit(recruitFrame);
-    txtZhaoxianNum_->setObjectName(QStringLiteral("txtZhaoxianNum"));
+    cobShuajiang_ = QualityList(recruitFrame, "cobShuajiang", EpicQuality);
+    txtZhaoxianNum_ = Edit(recruitFrame, "txtZhaoxianNum");
     txtZhaoxianNum_->setValidator(new QIntValidator(0, 32767, txtZhaoxianNum_));
     QPushButton* recruit = button("Command3", QStringLiteral("开刷"));
-    auto* recruitRow = new QHBoxLayout(recruitFrame);
-    recruitRow->addWidget(new QLabel(QStringLiteral("只招募资质在："), recruitFrame));
-    recruitRow->addWidget(cobShuajiang_);
-    recruitRow->addWidget(new QLabel(QStringLiteral("及以上的武将。最大刷将次数："), recruitFrame));
-    recruitRow->addWidget(txtZhaoxianNum_);
-    recruitRow->addWidget(new QLabel(QStringLiteral("次"), recruitFrame));
-    recruitRow->addWidget(recruit);
+    FillRow(recruitFrame, {QStringLiteral("只招募资质在："), cobShuajiang_, QStringLiteral("及以上的武将。最大刷将次数："),
+                           txtZhaoxianNum_, QStringLiteral("次"), recruit});
 
     auto* padFrame = new QGroupBox(QStringLiteral("选中帐号垫招"), this);
-    cobDianZhao_ = new QComboBox(padFrame);
-    cobDianZhao_->setObjectName(QStringLiteral("cobDianZhao"));
-    cobDianZhao_->addItems(QualityChoiceNames());
+    cobDianZhao_ = QualityList(padFrame, "cobDianZhao", EpicQuality);
     chkBuy_ = new QCheckBox(QStringLiteral("自动购买招贤"), padFrame);
     chkBuy_->setObjectName(QStringLiteral("chkBuy"));
     QPushButton* pad = button("Command6", QStringLiteral("开刷"));
-    auto* padRow = new QHBoxLayout(padFrame);
-    padRow->addWidget(new QLabel(QStringLiteral("刷到资质在："), padFrame));
-    padRow->addWidget(cobDianZhao_);
-    padRow->addWidget(new QLabel(QStringLiteral("及以上的武将时停止"), padFrame));
-    padRow->addWidget(chkBuy_);
-    padRow->addWidget(pad);
+    FillRow(padFrame, {QStringLiteral("刷到资质在："), cobDianZhao_, QStringLiteral("及以上的武将时停止"), chkBuy_, pad});
 
     QPushButton* backpack = button("Command5", QStringLiteral("包裹处理"));
     if (!openBackpack_) {
@@ -76,22 +89,14 @@ frmTool::frmTool(Program& p, std::function<void()> openBackpack, QWidget* parent
     }
 
     auto* warFrame = new QGroupBox(QStringLiteral("自动宣战，选中帐号全部向指定目标宣战"), this);
-    txtAutoXuan_ = new QLineEdit(warFrame);
-    txtAutoXuan_->setObjectName(QStringLiteral("txtAutoXuan"));
+    txtAutoXuan_ = Edit(warFrame, "txtAutoXuan");
     QPushButton* war = button("Command4", QStringLiteral("宣战"));
-    auto* warRow = new QHBoxLayout(warFrame);
-    warRow->addWidget(new QLabel(QStringLiteral("宣战目标："), warFrame));
-    warRow->addWidget(txtAutoXuan_, 1);
-    warRow->addWidget(war);
+    EditRow(new QHBoxLayout(warFrame), warFrame, QStringLiteral("宣战目标："), txtAutoXuan_, war);
 
-    txtSelected_ = new QLineEdit(this);
-    txtSelected_->setObjectName(QStringLiteral("txtSelected"));
+    txtSelected_ = Edit(this, "txtSelected");
     txtSelected_->setReadOnly(true);
     QPushButton* pick = button("cmdPick", QStringLiteral("选择帐号"));
-    auto* selectedRow = new QHBoxLayout;
-    selectedRow->addWidget(new QLabel(QStringLiteral("选中帐号："), this));
-    selectedRow->addWidget(txtSelected_, 1);
-    selectedRow->addWidget(pick);
+    QHBoxLayout* selectedRow = EditRow(new QHBoxLayout, this, QStringLiteral("选中帐号："), txtSelected_, pick);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
@@ -158,8 +163,6 @@ frmTool::frmTool(Program& p, std::function<void()> openBackpack, QWidget* parent
         ReadTavernFigures(p_, static_cast<quint8>(p_.SelectedRole));
         txtZhaoxianNum_->setText(QString::number(p_.role(p_.SelectedRole).recruitmentsPossible));
     }
-    cobDianZhao_->setCurrentIndex(EpicPosition);
-    cobShuajiang_->setCurrentIndex(EpicPosition);
     showSelection();
 }
 
