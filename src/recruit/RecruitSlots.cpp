@@ -147,5 +147,12 @@ void SaveRecruitSlotList(Program& p, quint8 role, const RecruitSlotList& list)
         WriteIniValue(p, section, QStringLiteral("AutoShuaJiangLitleStr"), list.smallMarks);
         WriteIniValue(p, section, QStringLiteral("AutoShuaJiangQ"), QString::number(list.freeQuality));
     }
+    // The list can be saved while play runs: a login now would take the session from under the
+    // running tick, so a server day still unknown is left to the role's next turn.
+    if (r.ServerDayStart == 0 && (p.Running || !p.SchedulerIdle)) {
+        r.RecruitDue = 0;
+        r.RecruitState.clear();
+        return;
+    }
     PickNextRecruitment(p, role);
 }

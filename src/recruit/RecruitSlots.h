@@ -58,5 +58,5 @@ inline const QString PaddingUnmarkedQuestion =
     QStringLiteral("当前刷将列表中有需要垫招的设置，但垫招小号未选择，将无法执行垫招操作！\r\n\r\n是否继续？");
 // Stores the list in the role and its section, then picks the role's next recruitment (which
 // may log the role in to read the server's day: throws GameError when that fails; the list is
-// stored by then).
+// stored by then). While play runs nobody is logged in: the role's next turn picks instead.
 void SaveRecruitSlotList(Program& p, quint8 role, const RecruitSlotList& list);

@@ -1,6 +1,8 @@
 // The slot texts of timed recruitment, the lines and questions the slot dialogs show, and the
 // quality choices.
 #include "recruit/RecruitSlots.h"
+#include "roles/Settings.h"
+#include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,32 @@ TEST(RecruitSlots, TextsLinesAndQuestions)
     }
     EXPECT_FALSE(ParseRecruitSlot(QStringLiteral(",0,6,0")));   // the free-refresh check is no slot
     EXPECT_EQ(RecruitSlotLine(QStringLiteral("broken")), QStringLiteral("broken"));
+}
+
+}  // namespace
+
+namespace {
+
+// Saving reads the server's day when it is unknown, but never while play runs: the running
+// tick's session stays.
+TEST(RecruitSlotList, SavingPicksTheNextRecruitmentWithoutDisturbingPlay)
+{
+    GameWorld w;
+    w.role.ServerDayStart = 0;
+    w.p.Running = true;
+    const RecruitSlotList list{{QStringLiteral("12:30:00;5,10,6,0")}, QStringLiteral("0"), 7};
+    SaveRecruitSlotList(w.p, w.R, list);
+    EXPECT_TRUE(w.bodies().isEmpty());
+    EXPECT_EQ(w.role.RecruitDue, 0);   // due at the role's next turn
+    EXPECT_EQ(w.role.RecruitState, QString());
+    EXPECT_EQ(w.role.AutoShuaJiangStr, list.slots);
+    EXPECT_EQ(ReadIniValue(w.p, RoleSection(w.R), QStringLiteral("AutoShuaJiangQ"), QString()), QStringLiteral("7"));
+
+    w.p.Running = false;
+    SaveRecruitSlotList(w.p, w.R, list);
+    EXPECT_FALSE(w.bodies().isEmpty());   // the server's clock was read
+    EXPECT_NE(w.role.ServerDayStart, 0);
+    EXPECT_EQ(w.role.RecruitState, QStringLiteral(",0,7,0"));   // the tavern was never read: at once
 }
 
 }  // namespace
