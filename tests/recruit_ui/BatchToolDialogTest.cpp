@@ -103,6 +103,11 @@ TEST_F(BatchToolDialogTest, EverySelectedRoleDeclaresWar)
     t.host.logLines.clear();
     Control<QPushButton>(dialog, "Command4").click();
     EXPECT_EQ(t.host.logLines.filter(QStringLiteral("已经向该玩家宣战")).size(), 3) << t.host.logLines.join('\n');
+
+    bool backpackOpened = false;   // "包裹处理" opens the backpack window it is given
+    frmTool withBackpack(t.p, [&backpackOpened] { backpackOpened = true; });
+    Control<QPushButton>(withBackpack, "Command5").click();
+    EXPECT_TRUE(backpackOpened);
 }
 
 }  // namespace
