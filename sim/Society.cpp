@@ -181,7 +181,7 @@ void Befriend(World& world, const Player& a, const Player& b, qint64 now)
 
 const std::vector<GiftKind>& GiftKinds()
 {
-    static const std::vector<GiftKind> kinds = {{"1", "鲜花"}, {"2", "美酒"}, {"3", "玉佩"}};
+    static const std::vector<GiftKind> kinds = {{"1", "鲜花"}, {"2", "美酒"}, {"3", "玉佩"}, {"102", "招贤书"}};
     return kinds;
 }
 

@@ -186,6 +186,14 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         }
     });
     SaveRoleSettings(p, 1, SaveRewrite);
+    // The fourth role (李智, 1区) has a slot from 11:59 on the world's clock (the demo starts
+    // inside it), padded by the first role as its small account: 赵安 spends scrolls until it
+    // draws a 精良 general.
+    RoleRecord& fourth = p.role(4);
+    fourth.AutoShuaJiangStr = {QStringLiteral("11:59:00;10,5,4,1,3,8")};
+    fourth.AutoShuaJiangNumber = 1;
+    fourth.AutoShuaJiangLitleStr = QStringLiteral("1");
+    SaveRoleSettings(p, 4, SaveRewrite);
     RoleRecord& second = p.role(2);
     second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
     second.ChuZhengCount = 1;

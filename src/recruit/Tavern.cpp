@@ -239,6 +239,8 @@ void RunRecruitment(Program& p, quint8 role)
             p.role(role).lastRecruitmentRun = p.clock->now();
         return;
     }
+    // The slot counts as run however the padding ends, so that it does not start again at every
+    // visit of the role while it lasts.
     const QString marks = p.role(role).AutoShuaJiangLitleStr;
     for (int k = 1; k <= p.RoleCount && k < static_cast<int>(p.Roles.size()); ++k) {
         if (k > marks.size() || marks.at(k - 1) != u'1')
@@ -248,12 +250,12 @@ void RunRecruitment(Program& p, quint8 role)
         const int seen = AutoRecruit(p, small, s->padStart, p.role(small).recruitmentsPossible, false,
                                      QStringLiteral("[小号垫招]"));
         if (seen >= s->padStop)
-            return;   // a small account drew the general the padding was for
+            break;   // a small account drew the general the padding was for
         if (seen >= s->padStart) {
             EnsureLogin(p, role);
             AutoRecruit(p, role, s->wanted, s->maxRefreshes, s->buy, QString());
-            p.role(role).lastRecruitmentRun = p.clock->now();
-            return;
+            break;
         }
     }
+    p.role(role).lastRecruitmentRun = p.clock->now();
 }

@@ -88,4 +88,63 @@ TEST(RecruitSchedule, ATavernTheGameDoesNotShowIsTriedAgainLater)
     EXPECT_NEAR(w.role.RecruitDue, w.p.clock->now() + 10 * OneMinute, OneSecond);
 }
 
+// Without slots the role only looks at its tavern, and next when the game renews the offer.
+TEST(RecruitSchedule, WithoutSlotsTheTavernIsReadAgainAtItsFreeRefresh)
+{
+    GameWorld w;
+    FiveScrollsAndPlainOffers(w);
+    w.role.ServerDayStart = w.p.clock->now() - 0.25;
+    RunRecruitmentTask(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jiuguan"), QStringList{"serverType=jiuguan&eventID=1"});
+    EXPECT_EQ(w.role.RecruitState, Free);
+    EXPECT_NEAR(w.role.RecruitDue, w.p.clock->now() + 2.0 / 24 + 2 * OneSecond, OneSecond);
+
+    w.clearRecords();
+    w.tp.clock.set(w.role.RecruitDue);
+    w.shiftSimClock(2 * 3600 + 2);
+    RunRecruitmentTask(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jiuguan"), QStringList{"serverType=jiuguan&eventID=1"});
+    EXPECT_TRUE(w.log().contains(QStringLiteral("未刷到武将，本次刷将共使用招贤： 0 个"))) << w.log().join('\n').toStdString();
+    EXPECT_GT(w.role.RecruitDue, w.p.clock->now() + 1.9 / 24);   // the renewed offer's next refresh
+}
+
+// A slot at 12:30 of the server's day reads the tavern and refreshes up to its count, once that
+// day; the next day it runs again.
+TEST(RecruitSchedule, ASlotRunsOncePerServerDay)
+{
+    GameWorld w;
+    FiveScrollsAndPlainOffers(w);
+    w.world([](sim::World& world, sim::Player& player) {
+        world.taverns().of(world, player).freeRefreshAt = sim::NowMs(world) + 48 * sim::kHourMs;
+    });
+    const QString slot = QStringLiteral("12:30:00;5,3,11,0");
+    w.role.AutoShuaJiangStr = {slot};
+    w.role.ServerDayStart = Day;
+    w.tp.clock.set(At(12, 29));
+    RunRecruitmentTask(w.p, w.R);   // the free-refresh check picks the slot
+    EXPECT_NEAR(w.role.RecruitDue, At(12, 30), 1e-9);
+    EXPECT_EQ(w.role.RecruitState, slot);
+
+    const QString refresh = QStringLiteral("serverType=jiuguan&eventID=1&operateName=jiuguan");
+    w.clearRecords();
+    w.tp.clock.set(At(12, 30));
+    RunRecruitmentTask(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jiuguan"), (QStringList{"serverType=jiuguan&eventID=1", refresh, refresh, refresh}));
+    EXPECT_NEAR(w.role.lastRecruitmentRun, At(12, 30), OneSecond);
+    EXPECT_NEAR(w.role.RecruitDue, Day + 1, 1e-9);   // the tavern renews itself later still
+    EXPECT_EQ(w.role.RecruitState, QString());
+
+    w.clearRecords();   // still within the slot's minutes: only the free-refresh check
+    w.tp.clock.set(At(12, 33));
+    RunRecruitmentTask(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jiuguan"), QStringList{"serverType=jiuguan&eventID=1"});
+
+    w.clearRecords();   // the next server day
+    w.role.ServerDayStart = Day + 1;
+    w.tp.clock.set(At(12, 30) + 1);
+    w.role.RecruitState = slot;
+    RunRecruitmentTask(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jiuguan").count(refresh), 2);   // the two scrolls left
+}
+
 }  // namespace

@@ -271,7 +271,8 @@ TEST(Tavern, PaddingSwitchesToTheMainAccountAtTheStartQuality)
     Give(stop, "招贤书", 0, 0);
     RunRecruitment(stop.p, stop.R);
     EXPECT_EQ(stop.bodies().count(QStringLiteral("serverType=jiuguan&eventID=1")), 2);   // the status, the small account
-    EXPECT_EQ(stop.role.lastRecruitmentRun, 0);
+    // The slot has run all the same: it does not start again at the role's next visit.
+    EXPECT_EQ(stop.role.lastRecruitmentRun, stop.p.clock->now());
 }
 
 }  // namespace

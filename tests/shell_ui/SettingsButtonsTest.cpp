@@ -37,6 +37,7 @@ TEST_F(MainWindowTest, SettingsButtonsOpenTheirDialogs)
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command1")), QStringLiteral("frmBuilding 建设/书院"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command3")), QStringLiteral("frmAutoUse 自动使用"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command4")), QStringLiteral("frmOther 其它设置"));
+    EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command12")), QStringLiteral("frmSjList 卡点刷将 - 张三"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("cmdReg")), QStringLiteral("frmAdd 增加帐号"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("cmdUpdata")), QStringLiteral("frmAdd 增加帐号"));
     // The role has no account to fetch servers with: the change dialog says so as it opens.

@@ -22,6 +22,11 @@ public:
     void logTextChanged(const QString& line) override { logLines << QString(line).remove(QStringLiteral("\r\n")); }
     void showReport(const QString& path) override;
     void message(const QString& text) override { messages << text; }
+    bool confirm(const QString& text) override
+    {
+        questions << text;
+        return confirmAnswer;
+    }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
     QString roleListLine(int role) const override { return roleLines.value(role); }
@@ -38,6 +43,8 @@ public:
     std::vector<bool> quizModes;
     QStringList logLines;
     QStringList messages;
+    QStringList questions;      // every confirm(), answered with confirmAnswer
+    bool confirmAnswer = true;
     QStringList reportPaths;
     QStringList reportTexts;   // the report files' contents as the viewer read them (code page)
 };

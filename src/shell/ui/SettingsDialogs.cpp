@@ -1,12 +1,15 @@
 #include "shell/ui/SettingsDialogs.h"
 
 #include "economy/ui/frmAutoUse.h"
+#include "economy/ui/frmBeibao.h"
 #include "military/ui/frmJunshi.h"
+#include "recruit/ui/frmSjList.h"
 #include "roles/ui/frmBuilding.h"
 #include "roles/ui/frmOther.h"
 #include "session/ui/frmAdd.h"
 #include "shell/Program.h"
 #include "shell/ui/frmMain.h"
+#include "tools/ui/frmTool.h"
 
 #include <QApplication>
 
@@ -36,4 +39,18 @@ void InstallSettingsDialogs(frmMain& window, Program& p)
     window.setDialog(frmMain::Dialog::Other, [&p, parent] { Run<frmOther>(p, parent); });
     window.setDialog(frmMain::Dialog::Military, [&p, parent] { OpenMilitarySettings(p, parent); });
     window.setDialog(frmMain::Dialog::ItemUse, [&p, parent] { Run<frmAutoUse>(p, parent); });
+    window.setDialog(frmMain::Dialog::Tools, [&p, parent] {
+        auto backpack = [&p] {
+            if (p.SelectedRole >= 1 && p.SelectedRole <= p.RoleCount)
+                OpenBackpack(p, static_cast<quint8>(p.SelectedRole), QApplication::activeModalWidget());
+        };
+        QApplication::setOverrideCursor(Qt::WaitCursor);   // the current role's tavern is read first
+        frmTool dialog(p, backpack, parent);
+        QApplication::restoreOverrideCursor();
+        dialog.exec();
+    });
+    window.setDialog(frmMain::Dialog::Recruit, [&p, parent] {
+        if (p.SelectedRole >= 1 && p.SelectedRole <= p.RoleCount)
+            Run<frmSjList>(p, static_cast<quint8>(p.SelectedRole), parent);
+    });
 }

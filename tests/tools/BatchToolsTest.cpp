@@ -1,0 +1,175 @@
+// The batch tools: whom the scroll gifts go to, what recruiting costs, and the runs on the wire
+// against the simulated game.
+#include "support/GameWorld.h"
+
+#include "tools/BatchRules.h"
+#include "tools/BatchTools.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Roles(Program& p, int count, const std::function<QString(int)>& nationOf)
+{
+    p.RoleCount = static_cast<qint16>(count);
+    for (int i = 1; i <= count; ++i) {
+        p.role(i).EntryPlayerId = QString::number(100 + i);
+        p.role(i).GamePlayerNation = nationOf(i);
+    }
+}
+
+QString Ids(std::initializer_list<int> roles)
+{
+    QStringList ids;
+    for (int r : roles)
+        ids << QString::number(100 + r);
+    return ids.join(QStringLiteral("%2C")) + QStringLiteral(",102,1");
+}
+
+TEST(BatchRules, ScrollGiftsGoToElevenRolesOfTheNationAfterTheGiver)
+{
+    TestProgram t;
+    Roles(t.p, 1, [](int) { return QStringLiteral("魏"); });
+    EXPECT_EQ(ScrollGiftPlan(t.p, 1), Ids({1}));   // alone, it gifts itself
+
+    Roles(t.p, 30, [](int) { return QStringLiteral("魏"); });
+    EXPECT_EQ(ScrollGiftPlan(t.p, 5), Ids({6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(ScrollGiftPlan(t.p, 27), Ids({28, 29, 30, 1, 2, 3, 4, 5, 6, 7, 8}));
+
+    // Every third role is of another nation: skipped, and not counted.
+    Roles(t.p, 30, [](int i) { return i % 3 == 0 ? QStringLiteral("蜀") : QStringLiteral("魏"); });
+    EXPECT_EQ(ScrollGiftPlan(t.p, 1), Ids({2, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17}));
+    Roles(t.p, 4, [](int i) { return i == 2 ? QStringLiteral("蜀") : QStringLiteral("魏"); });
+    EXPECT_EQ(ScrollGiftPlan(t.p, 2), Ids({2}));
+    EXPECT_EQ(ScrollGiftPlan(t.p, 4), Ids({1, 3, 4}));
+}
+
+TEST(BatchRules, CostOfTheScrollsToBuy)
+{
+    const struct {
+        qint64 recruitments;
+        qint32 scrolls, packPrice;
+        qint64 cost;
+    } cases[] = {
+        {250, 0, 0, 6 * 180 + 10 * 5},          // no large pack on sale
+        {650, 0, 1000, 2 * 1000 + 180 + 10 * 5},
+        {700, 50, 1000, 2 * 1000 + 180 + 10 * 5},   // the scrolls in the bag are used first
+        {650, 0, 0, 16 * 180 + 10 * 5},
+        {10, 30, 1000, 0},
+        {0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollCost(c.recruitments, c.scrolls, c.packPrice), c.cost) << c.recruitments << " " << c.packPrice;
+}
+
+class BatchToolsWire : public ::testing::Test {
+protected:
+    BatchToolsWire()
+    {
+        w.world([](sim::World& world, sim::Player& player) {
+            sim::Tavern& t = world.taverns().of(world, player);
+            t.offers = {{QStringLiteral("7001"), QStringLiteral("将7001"), 0, QStringLiteral("普通"), 0, false},
+                        {QStringLiteral("7002"), QStringLiteral("将7002"), 0, QStringLiteral("史诗"), 0, false}};
+            t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+            player.yuanbao = 200;
+        });
+        w.city([](sim::City& c, sim::Player&) { c.give(QStringLiteral("招贤书"), 5); });
+        ReadTavernFigures(w.p, w.R);
+        w.role.cellsMax = 40;   // as the backpack read at a login leaves it
+        w.role.cellsUsed = 10;
+        w.clearRecords();
+    }
+    RecordingHost& host() { return w.tp.host; }
+    GameWorld w;
+};
+
+TEST_F(BatchToolsWire, RecruitingChecksTheCostAndAsksFirst)
+{
+    EXPECT_EQ(w.role.recruitmentsPossible, 5 + 40 + 4);
+    RecruitOnRole(w.p, w.R, 11, 50);   // more than the role can afford
+    EXPECT_EQ(host().messages,
+              QStringList{QStringLiteral("当前拥有招贤书数量：5；元宝：200\r\n无法购买到足够的招贤书！")});
+    EXPECT_TRUE(host().questions.isEmpty());
+    EXPECT_TRUE(w.bodiesWith("jiuguan").isEmpty());
+
+    w.role.cellsMax = 20;   // 44 scrolls to buy take 4 cells
+    w.role.cellsUsed = 18;
+    RecruitOnRole(w.p, w.R, 11, 49);
+    EXPECT_EQ(host().messages.last(),
+              QStringLiteral("元宝购买招贤需要背包空位：4\r\n当前背包空位：3\r\n\r\n无法进行刷将！"));
+
+    w.role.cellsUsed = 10;
+    host().confirmAnswer = false;
+    RecruitOnRole(w.p, w.R, 11, 49);
+    ASSERT_EQ(host().questions.size(), 1);
+    EXPECT_TRUE(host().questions[0].contains(QStringLiteral("使用元宝：    200/200\r\n累计刷将次数：49"))) << host().questions[0].toStdString();
+    EXPECT_TRUE(w.bodiesWith("jiuguan").isEmpty());
+
+    // None: only what the tavern offers already, no refresh, at no cost.
+    host().confirmAnswer = true;
+    RecruitOnRole(w.p, w.R, 4, 0);
+    EXPECT_TRUE(host().questions.last().contains(QStringLiteral("使用元宝：    0/200"))) << host().questions.last().toStdString();
+    EXPECT_EQ(w.bodiesWith("jiuguan"), (QStringList{"serverType=jiuguan&eventID=1",
+                                                   "serverType=jiuguan&eventID=3&officerID=7002&shopType=0&goodsIndex=2"}));
+}
+
+TEST_F(BatchToolsWire, AStopEndsTheRunAtTheNextRequest)
+{
+    int requests = 0;
+    host().onPump = [&] {
+        if (w.bodies().size() > requests + 2)   // two refreshes in
+            w.p.StopRequested = true;
+    };
+    requests = static_cast<int>(w.bodies().size());
+    RecruitOnRole(w.p, w.R, 11, 5);
+    EXPECT_EQ(host().messages, QStringList{BatchStoppedMessage});
+    EXPECT_LT(w.bodiesWith("operateName=jiuguan").size(), 5);
+    EXPECT_FALSE(w.p.StopRequested);
+}
+
+TEST_F(BatchToolsWire, PaddingStopsAtTheFirstRoleThatDrawsTheQuality)
+{
+    std::vector<std::pair<int, int>> steps;
+    PadOverRoles(w.p, {w.R}, 4, false, [&](int done, int total) { steps.emplace_back(done, total); });
+    EXPECT_TRUE(host().questions[0].startsWith(QStringLiteral("确定将当前选中的帐号中所有的招贤都用来垫招？\r\n , 赵安")))
+        << host().questions[0].toStdString();
+    EXPECT_TRUE(host().questions[0].endsWith(QStringLiteral("刷到资质为：史诗 的武将时，停止！")));
+    EXPECT_EQ(host().messages, (QStringList{QStringLiteral("刷将停止"), QStringLiteral("刷将结束")}));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 1}}));
+
+    host().messages.clear();   // nobody selected: nothing to do
+    PadOverRoles(w.p, {}, 4, true, {});
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("刷将结束")});
+
+    host().messages.clear();   // roles of two servers
+    w.p.RoleCount = 2;
+    w.p.role(2).GameServer = QStringLiteral("2区");
+    w.clearRecords();
+    PadOverRoles(w.p, {1, 2}, 4, true, {});
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("当前选中的账号，不全部在同一个服务器，无法进行垫招")});
+    EXPECT_TRUE(w.bodies().isEmpty());
+}
+
+TEST_F(BatchToolsWire, NoWarOnAPlayerTheMapDoesNotKnow)
+{
+    DeclareWarOnPlayer(w.p, w.R, {w.R}, QStringLiteral("无名&氏"), {});
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("目标未找到")});
+    EXPECT_EQ(w.bodiesWith("map&eventID=15"), QStringList{"serverType=map&eventID=15&name=%E6%97%A0%E5%90%8D%26%E6%B0%8F"});
+    EXPECT_TRUE(w.bodiesWith("map&eventID=11").isEmpty());
+    EXPECT_TRUE(w.bodiesWith("map&eventID=3").isEmpty());   // never the tile (0, 0)
+}
+
+TEST_F(BatchToolsWire, ScrollGiftsKeepTheRolesOwnGiftPlan)
+{
+    const QString plan = QStringLiteral("555,1,0");
+    w.role.ZengSong = plan;
+    w.role.GamePlayerNation = QStringLiteral("魏");
+    GiftScrollsToAllRoles(w.p, {});
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("各小号互送招贤成功")});
+    EXPECT_EQ(w.role.ZengSong, plan);
+    const QStringList sends = w.bodiesWith("liwu&eventID=3");
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_TRUE(sends[0].startsWith(QStringLiteral("serverType=liwu&eventID=3&aid=102&fids="))) << sends[0].toStdString();
+}
+
+}  // namespace
