@@ -23,11 +23,14 @@ QStringList OfficerIds(const ArmyCall& c, const char* key) { return c.param(key)
 
 qint64 MarchMs(const ArmyCall& c, int marchMinutes) { return marchMinutes * c.call.world.armies().marchMinuteMs(); }
 
-Json PoolView(const SoldierPool& pool)
+Json PoolView(const ArmyCall& c, const SoldierPool& pool)
 {
     Json soldiers = Json::array();
     for (int id = 1; id <= kSoldierKinds; ++id)
-        soldiers.append(Json::object({{"soldierID", id}, {"name", SoldierName(id)}, {"junyingNum", pool[size_t(id)]}}));
+        soldiers.append(Json::object({{"soldierID", id},
+                                      {"name", SoldierName(id)},
+                                      {"junyingNum", c.army.free[size_t(id)]},
+                                      {"num", pool[size_t(id)]}}));
     return Json::object({{"error", 0}, {"block", Json::object({{"soldier", soldiers}})}});
 }
 
@@ -279,7 +282,7 @@ Json LeaveRewards(ArmyCall& c)
 template <bool kTomb>
 Json TowerPool(ArmyCall& c)
 {
-    return PoolView(TowerOf<kTomb>(c).pool);
+    return PoolView(c, TowerOf<kTomb>(c).pool);
 }
 
 template <bool kTomb>

@@ -66,7 +66,7 @@ Json ClaimAward(ArmyCall& c)
                          {"block", Json::object({{"obav", Json::object({{"award", AwardText(e.cart)}})}})}});
 }
 
-Json EscortPool(ArmyCall& c) { return PoolView(EscortOf(c).pool); }
+Json EscortPool(ArmyCall& c) { return PoolView(c, EscortOf(c).pool); }
 Json MoveIntoEscort(ArmyCall& c) { return MoveIntoPool(c, EscortOf(c).pool); }
 
 }  // namespace
