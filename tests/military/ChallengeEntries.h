@@ -4,6 +4,7 @@
 
 #include "economy/Buildings.h"
 #include "military/QueueRules.h"
+#include "military/Roster.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,23 @@ struct ChallengeWorld : ::testing::Test {
         RefreshBuildings(w.p, w.R);
         w.role.ServerDayStart = std::floor(now());
         setEntry(e);
+        readRoster();
+    }
+    // The roster as the engine reads it before every run; the records start afresh.
+    void readRoster()
+    {
+        GetWjList(w.p, w.R);
         w.clearRecords();
+    }
+    // Every general back home from its mission, and the roster read.
+    void bringGeneralsHome()
+    {
+        w.world([](sim::World& world, sim::Player& player) {
+            for (sim::General& g : world.armies().army(world, player).generals)
+                if (g.busyUntil != 0)
+                    g.busyUntil = 1;
+        });
+        readRoster();
     }
     void setEntry(const ChallengeEntry& e)
     {
