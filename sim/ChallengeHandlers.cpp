@@ -9,6 +9,8 @@
 #include "sim/World.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -58,6 +60,26 @@ qint64 PoolStrength(const SoldierPool& pool)
 }
 
 namespace {
+
+// Takes the offered rewards (key, item) that the list parameter names into the backpack; the
+// game drops the others. The refusal, or nothing when every named one was given.
+std::optional<Json> GiveNamedRewards(ArmyCall& c, const char* param, const std::vector<std::pair<QString, QString>>& offered)
+{
+    const QStringList keys = c.param(param).split(u',', Qt::SkipEmptyParts);
+    if (keys.isEmpty())
+        return BadParameters();
+    std::vector<QString> items;
+    for (const QString& key : keys) {
+        const auto it = std::find_if(offered.begin(), offered.end(), [&key](const auto& o) { return o.first == key; });
+        if (it == offered.end())
+            return Refusal(3, QStringLiteral("奖励不存在"));
+        items.push_back(it->second);
+    }
+    for (const QString& item : items)
+        if (!c.city.give(item, 1))
+            return Refusal(4, QStringLiteral("背包已满"));
+    return std::nullopt;
+}
 
 // The pass challenge.
 
@@ -162,19 +184,11 @@ Json ClaimPassRewards(ArmyCall& c)
     PassChallenge& p = ChallengesOf(c).pass;
     if (p.type() != 1)
         return Refusal(2, QStringLiteral("没有可以领取的奖励"));
-    const QStringList ids = c.param("ids").split(u',', Qt::SkipEmptyParts);
-    if (ids.isEmpty())
-        return BadParameters();
-    std::vector<QString> items;
-    for (const QString& id : ids) {
-        const auto it = std::find_if(p.rewards.begin(), p.rewards.end(), [&id](const PassReward& r) { return r.aid == id; });
-        if (it == p.rewards.end())
-            return Refusal(3, QStringLiteral("奖励不存在"));
-        items.push_back(it->name);
-    }
-    for (const QString& item : items)
-        if (!c.city.give(item, 1))
-            return Refusal(4, QStringLiteral("背包已满"));
+    std::vector<std::pair<QString, QString>> offered;
+    for (const PassReward& r : p.rewards)
+        offered.emplace_back(r.aid, r.name);
+    if (auto refusal = GiveNamedRewards(c, "ids", offered))
+        return *refusal;
     p.rewards.clear();   // the others are dropped
     p.rewardsWaiting = false;
     return Done(QStringLiteral("领取成功"));
@@ -252,19 +266,11 @@ Json ClaimFloors(ArmyCall& c)
     Tower& t = TowerOf<kTomb>(c);
     if (t.type(c.now) != 3)
         return Refusal(2, QStringLiteral("没有可以领取的奖励"));
-    const QStringList floors = c.param("floorIds").split(u',', Qt::SkipEmptyParts);
-    if (floors.isEmpty())
-        return BadParameters();
-    std::vector<QString> items;
-    for (const QString& floor : floors) {
-        const auto it = std::find_if(t.rewards.begin(), t.rewards.end(), [&floor](const TowerReward& r) { return QString::number(r.floor) == floor; });
-        if (it == t.rewards.end())
-            return Refusal(3, QStringLiteral("奖励不存在"));
-        items.push_back(it->item);
-    }
-    for (const QString& item : items)
-        if (!c.city.give(item, 1))
-            return Refusal(4, QStringLiteral("背包已满"));
+    std::vector<std::pair<QString, QString>> offered;
+    for (const TowerReward& r : t.rewards)
+        offered.emplace_back(QString::number(r.floor), r.item);
+    if (auto refusal = GiveNamedRewards(c, "floorIds", offered))
+        return *refusal;
     t.rewards.clear();
     return Done(QStringLiteral("领取成功"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Queue entries of the challenge modes for the wire tests, and the world they run in.
+#include "EntryFields.h"
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
@@ -20,18 +21,10 @@ struct ChallengeEntry {
 
     QString definition() const
     {
-        QStringList d(QueueField::Count, QStringLiteral("0"));
-        d[QueueField::GeneralNames] = names;
-        d[QueueField::TargetNames] = QString();
-        d[QueueField::OfficerIds] = officerIds;
-        d[QueueField::Mode] = QString::number(mode);
-        d[QueueField::StartNow] = QStringLiteral("True");
-        d[QueueField::StartTime] = QStringLiteral("00:00:00");
-        d[QueueField::RunsPerDay] = runsPerDay;
+        QStringList d = EntryFields(mode, names, officerIds, runsPerDay);
         d[QueueField::TowerFloor] = floor;
         for (int arm = 0; arm < 5; ++arm)
             d[QueueField::FirstReserve + arm] = QString::number(reserves[size_t(arm)]);
-        d[QueueField::TroopText] = DefaultTroopText;
         return d.join(u',');
     }
 };

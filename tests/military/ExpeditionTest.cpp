@@ -1,5 +1,6 @@
 // The expedition engine on the wire against the simulated world: what one run of task 4 asks
 // the game, in which order, and where each entry's next run ends up.
+#include "EntryFields.h"
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
@@ -31,19 +32,11 @@ struct Entry {
 
     QString definition() const
     {
-        QStringList d(QueueField::Count, QStringLiteral("0"));
-        d[QueueField::GeneralNames] = names;
-        d[QueueField::TargetNames] = QString();
-        d[QueueField::OfficerIds] = officerIds;
-        d[QueueField::Mode] = QString::number(mode);
+        QStringList d = EntryFields(mode, names, officerIds, runsPerDay);
         d[QueueField::TargetType] = targetType;
         d[QueueField::BattleEvent] = battleEvent;
         d[QueueField::TargetIds] = targetIds;
         d[QueueField::StrengthLimit] = QStringLiteral("80");
-        d[QueueField::StartNow] = QStringLiteral("True");
-        d[QueueField::StartTime] = QStringLiteral("00:00:00");
-        d[QueueField::RunsPerDay] = runsPerDay;
-        d[QueueField::TroopText] = DefaultTroopText;
         d[QueueField::Interval] = interval;
         return d.join(u',');
     }
