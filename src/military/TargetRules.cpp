@@ -105,20 +105,27 @@ int FirstSurpriseTarget(std::span<const TargetRecord> targets)
     return it == targets.end() ? -1 : static_cast<int>(it - targets.begin());
 }
 
+bool ModeFightsTarget(int mode, const TargetRecord& t)
+{
+    switch (mode) {
+    case SupportAlly:
+        return t.targetType == TributeTarget && t.battleDigit != 0;
+    case DestroyEnemy:
+        return t.targetType == EnemyTarget && t.battleDigit == PlayerBattle;
+    case PlunderPlayer:
+        return (t.targetType == EnemyTarget || t.targetType == PlayerTarget) && t.battleDigit == PlayerBattle;
+    case MainTribute:
+        return t.targetType == TributeTarget && t.battleDigit == TributeBattle;
+    case SmallTribute:
+        return t.battleDigit == PlayerBattle;
+    default:
+        return false;
+    }
+}
+
 int LastListedTarget(std::span<const TargetRecord> targets, int mode, const QString& targetIds)
 {
-    auto fits = [mode](const TargetRecord& t) {
-        switch (mode) {
-        case DestroyEnemy:
-            return t.targetType == EnemyTarget && t.battleDigit == PlayerBattle;
-        case PlunderPlayer:
-            return (t.targetType == EnemyTarget || t.targetType == PlayerTarget) && t.battleDigit == PlayerBattle;
-        case MainTribute:
-            return t.targetType == TributeTarget && t.battleDigit == TributeBattle;
-        default:
-            return false;
-        }
-    };
+    auto fits = [mode](const TargetRecord& t) { return mode >= DestroyEnemy && mode <= MainTribute && ModeFightsTarget(mode, t); };
     for (size_t i = targets.size(); i-- > 0;)
         if (fits(targets[i]) && IdListContains(targetIds, targets[i].id))
             return static_cast<int>(i);

@@ -55,6 +55,9 @@ int StrongestBandit(std::span<const TargetRecord> targets, qint64 limit);
 bool FirstBanditWithinReach(const TargetRecord& first, qint64 limit, int officeLevel);
 // Mode 4: the first surprise target (type 7, surprise battle, fight 0). -1 when none.
 int FirstSurpriseTarget(std::span<const TargetRecord> targets);
+// The targets a mode of 10..14 fights (the attack settings offer them): 10 tribute towns with a
+// battle, 11 enemies, 12 enemies and players, 13 tribute towns, 14 any player battle.
+bool ModeFightsTarget(int mode, const TargetRecord& t);
 // Modes 11, 12, 13: the last target of the mode's types and battle whose id is an entry of
 // `targetIds`. -1 when none (also for other modes).
 int LastListedTarget(std::span<const TargetRecord> targets, int mode, const QString& targetIds);

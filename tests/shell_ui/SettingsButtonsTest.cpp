@@ -28,13 +28,14 @@ TEST_F(MainWindowTest, SettingsButtonsOpenTheirDialogs)
     addRole(QStringLiteral("S12"), QStringLiteral("张三"));
     TestWindow& w = open();
     InstallSettingsDialogs(w, t.p);
-    for (const char* wired : {"cmdReg", "cmdUpdata", "Command1", "Command4"}) {
+    for (const char* wired : {"cmdReg", "cmdUpdata", "Command1", "Command2", "Command3", "Command4"}) {
         EXPECT_TRUE(find<QPushButton>(wired).isEnabled()) << wired;
         EXPECT_TRUE(find<QPushButton>(wired).toolTip().isEmpty()) << wired;
     }
-    EXPECT_FALSE(find<QPushButton>("Command2").isEnabled());   // its dialog comes with the military settings
+    // "军事设置" logs the role in before its dialog shows (its tests drive it against the simulated world).
 
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command1")), QStringLiteral("frmBuilding 建设/书院"));
+    EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command3")), QStringLiteral("frmAutoUse 自动使用"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("Command4")), QStringLiteral("frmOther 其它设置"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("cmdReg")), QStringLiteral("frmAdd 增加帐号"));
     EXPECT_EQ(DialogOpenedBy(find<QPushButton>("cmdUpdata")), QStringLiteral("frmAdd 增加帐号"));

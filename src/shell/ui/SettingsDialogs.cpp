@@ -1,5 +1,7 @@
 #include "shell/ui/SettingsDialogs.h"
 
+#include "economy/ui/frmAutoUse.h"
+#include "military/ui/frmJunshi.h"
 #include "roles/ui/frmBuilding.h"
 #include "roles/ui/frmOther.h"
 #include "session/ui/frmAdd.h"
@@ -32,4 +34,6 @@ void InstallSettingsDialogs(frmMain& window, Program& p)
     });
     window.setDialog(frmMain::Dialog::Building, [&p, parent] { Run<frmBuilding>(p, parent); });
     window.setDialog(frmMain::Dialog::Other, [&p, parent] { Run<frmOther>(p, parent); });
+    window.setDialog(frmMain::Dialog::Military, [&p, parent] { OpenMilitarySettings(p, parent); });
+    window.setDialog(frmMain::Dialog::ItemUse, [&p, parent] { Run<frmAutoUse>(p, parent); });
 }

@@ -1,0 +1,219 @@
+// The military and item dialogs driven as a user drives them, against the simulated world.
+#include "support/GameWorld.h"
+#include "support/UiApp.h"
+
+#include "economy/BackpackView.h"
+#include "economy/ui/frmAutoUse.h"
+#include "military/QueueForm.h"
+#include "military/QueueRules.h"
+#include "military/ui/frmJunshi.h"
+#include "military/ui/frmWj.h"
+#include "roles/Settings.h"
+#include "shell/Scheduler.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Runs `user` on the modal dialog the next click opens.
+void OnNextDialog(const std::function<void(QDialog&)>& user)
+{
+    QTimer::singleShot(0, [user] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        user(*dialog);
+    });
+}
+
+struct MilitaryDialogs : ::testing::Test {
+    MilitaryDialogs()
+    {
+        UiTestApp();
+        // Both leading generals at home, and bandits of levels 11 to 13 to fight.
+        w.world([](sim::World& world, sim::Player& player) {
+            for (sim::General& g : world.armies().army(world, player).generals) {
+                g.state.clear();
+                g.status = QStringLiteral("空闲");
+            }
+            sim::PlayerAffairs& a = world.affairs().of(world, player);
+            a.bandits = {{"19", 11, 3900}, {"21", 12, 4000}, {"23", 13, 4400}};
+            a.banditsUntil = sim::NowMs(world) + 10 * sim::kHourMs;
+        });
+        w.p.SelectedRole = GameWorld::R;
+        OpenJunshi(w.p, GameWorld::R);
+        w.clearRecords();
+    }
+    template <typename T>
+    T& find(QDialog& d, const char* name) { return Control<T>(d, name); }
+
+    GameWorld w;
+};
+
+// The user adds a 普通土匪 entry for 关平 and 廖化 and saves the list; the next scheduler
+// visit of the role runs it.
+TEST_F(MilitaryDialogs, AnEntryBuiltInTheDialogsRunsAtTheNextSchedulerVisit)
+{
+    frmJunshi junshi(w.p, GameWorld::R);
+    EXPECT_TRUE(junshi.windowTitle().startsWith(QStringLiteral("军事设置 【 官府等级：")));
+    bool officerShown = false;
+    OnNextDialog([&](QDialog& officer) {
+        officerShown = true;
+        EXPECT_EQ(officer.objectName(), QStringLiteral("frmOfficer"));
+        auto& generals = find<QListWidget>(officer, "lstWj");
+        ASSERT_EQ(generals.count(), 5);
+        EXPECT_TRUE(generals.item(0)->text().startsWith(QStringLiteral("关平")));
+        generals.item(0)->setSelected(true);
+        generals.item(1)->setSelected(true);
+        find<QRadioButton>(officer, "optType1").click();   // 普通土匪
+        EXPECT_FALSE(find<QListWidget>(officer, "lstTarget").isVisibleTo(&officer));
+        EXPECT_TRUE(find<QLineEdit>(officer, "Text5").isVisibleTo(&officer));
+        EXPECT_FALSE(find<QLineEdit>(officer, "txtStart").isVisibleTo(&officer));
+        EXPECT_EQ(find<QLineEdit>(officer, "txtPb").text(), DefaultTroopText);
+        find<QLineEdit>(officer, "Text5").setText(QStringLiteral("80"));
+        find<QLineEdit>(officer, "txtTimes").setText(QStringLiteral("3"));
+        find<QPushButton>(officer, "Command1").click();
+    });
+    find<QPushButton>(junshi, "Command1").click();
+    ASSERT_TRUE(officerShown);
+
+    auto& rows = find<QListWidget>(junshi, "lstOfficer");
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_TRUE(rows.item(0)->text().startsWith(QStringLiteral("普通土匪  关平;廖化"))) << rows.item(0)->text().toStdString();
+    find<QPushButton>(junshi, "Command4").click();   // 保存
+    EXPECT_EQ(junshi.result(), QDialog::Accepted);
+
+    ASSERT_EQ(w.role.ChuZhengCount, 1);
+    const QString definition = w.role.ChuZhengList[0].definition;
+    EXPECT_EQ(definition, QStringLiteral("关平%2C廖化,,101%2C102,2,1,2,,80,True,,3,,0,,,,,,DND1D1D1D1,"));
+    EXPECT_EQ(ReadIniValue(w.p, RoleSection(GameWorld::R), QStringLiteral("ChuZhengList0"), {}), definition);
+    EXPECT_EQ(w.role.ExpeditionDue, w.p.clock->now());
+
+    // Unattended play with only "出征" ticked: the next tick serves the role and fights.
+    w.role.TaskList = QStringLiteral("00001");
+    w.role.ServerDayStart = std::floor(w.p.clock->now());
+    w.role.QuizStart = w.p.clock->now() + 0.5;
+    w.p.RoleTicked[GameWorld::R] = true;
+    w.p.Running = true;
+    w.tp.clock.advanceMs(500);   // the play timer's next tick
+    SchedulerTick(w.p);
+    const QStringList battles = w.bodiesWith(QStringLiteral("serverType=battle"));
+    ASSERT_EQ(battles.size(), 1) << w.bodies().join(u'\n').toStdString();
+    EXPECT_TRUE(battles[0].contains(QStringLiteral("officerIDs=101%2C102")));
+    EXPECT_EQ(w.role.ChuZhengList[0].runsToday, 1);
+    EXPECT_GT(w.role.ExpeditionDue, w.p.clock->now());
+}
+
+TEST_F(MilitaryDialogs, TheListButtonsNeedOneRowAndABatchSaveClosesWithoutSaving)
+{
+    const QString bandits = QStringLiteral("关平,,101,2,1,2,,100,True,,1,,0,,,,,,DND1D1D1D1,");
+    const QString tower = QStringLiteral("廖化,,102,8,0,0,,100,False,19:00,1,1,0,,,,,,DND1D1D1D1,");
+    SaveQueueList(w.p, GameWorld::R, {bandits, tower});
+    frmJunshi junshi(w.p, GameWorld::R);
+    auto& rows = find<QListWidget>(junshi, "lstOfficer");
+    ASSERT_EQ(rows.count(), 2);
+
+    find<QPushButton>(junshi, "Command2").click();
+    find<QPushButton>(junshi, "Command6").click();
+    EXPECT_EQ(w.tp.host.messages, (QStringList{"请选择需要修改的挂机队列", "请选择挂机队列"}));
+
+    rows.item(0)->setSelected(true);
+    find<QPushButton>(junshi, "Command6").click();   // down
+    EXPECT_TRUE(rows.item(1)->text().startsWith(QStringLiteral("普通土匪")));
+    EXPECT_TRUE(rows.item(1)->isSelected());
+
+    // "修改" of the tower entry, cancelled: the definition stays, the tower options showed.
+    rows.clearSelection();
+    rows.item(0)->setSelected(true);
+    OnNextDialog([&](QDialog& officer) {
+        EXPECT_TRUE(find<QRadioButton>(officer, "optType7").isChecked());
+        EXPECT_TRUE(find<QLineEdit>(officer, "txtGF").isVisibleTo(&officer));
+        EXPECT_EQ(find<QLineEdit>(officer, "txtStart").text(), QStringLiteral("19:00"));
+        officer.reject();
+    });
+    find<QPushButton>(junshi, "Command2").click();
+    EXPECT_TRUE(rows.item(0)->text().startsWith(QStringLiteral("修罗塔")));
+
+    find<QPushButton>(junshi, "Command3").click();   // 删除
+    ASSERT_EQ(rows.count(), 1);
+
+    // A batch save of a tribute entry (no ticked small account here) closes the list unsaved.
+    OnNextDialog([&](QDialog& officer) {
+        find<QRadioButton>(officer, "optType13").click();
+        auto& targets = find<QListWidget>(officer, "lstTarget");
+        ASSERT_GT(targets.count(), 0);
+        targets.item(0)->setSelected(true);
+        find<QPushButton>(officer, "Command2").click();
+    });
+    find<QPushButton>(junshi, "Command1").click();
+    EXPECT_EQ(junshi.result(), QDialog::Rejected);
+    EXPECT_EQ(w.role.ChuZhengCount, 2);
+    EXPECT_EQ(w.tp.host.messages.last(), QStringLiteral("已保存到0个帐号"));
+}
+
+TEST_F(MilitaryDialogs, TheGeneralOrderIsKeptOnlyWhenConfirmed)
+{
+    w.p.EquipOrder = QStringLiteral(",3,");
+    frmJunshi junshi(w.p, GameWorld::R);
+    OnNextDialog([&](QDialog& order) {
+        auto& generals = find<QListWidget>(order, "lstWj");
+        ASSERT_EQ(generals.count(), 5);
+        EXPECT_TRUE(generals.item(0)->text().startsWith(QStringLiteral("周仓")));
+        generals.setCurrentRow(0);
+        find<QPushButton>(order, "Command6").click();
+        find<QPushButton>(order, "cmdOk").click();
+    });
+    find<QPushButton>(junshi, "cmdWjList").click();
+    EXPECT_EQ(w.p.EquipOrder, QStringLiteral(",1,3,2,4,5,"));
+    EXPECT_EQ(find<QLineEdit>(junshi, "txtWjList").text(), QStringLiteral("关平,周仓,廖化,马岱,黄月英,"));
+
+    OnNextDialog([&](QDialog& order) {
+        find<QListWidget>(order, "lstWj").setCurrentRow(1);
+        find<QPushButton>(order, "Command5").click();
+        order.reject();
+    });
+    find<QPushButton>(junshi, "cmdWjList").click();
+    EXPECT_EQ(w.p.EquipOrder, QStringLiteral(",1,3,2,4,5,"));
+}
+
+// "选择" of the use list: the backpack shows, the picked items go into the list, and the dialog
+// saves it.
+TEST_F(MilitaryDialogs, ItemsPickedFromTheBackpackGoIntoTheUseList)
+{
+    w.role.AutoUseList = QStringLiteral(",礼金宝箱,");
+    frmAutoUse dialog(w.p);
+    OnNextDialog([&](QDialog& backpack) {
+        EXPECT_EQ(backpack.windowTitle(), BackpackCaption(w.role));
+        auto& items = find<QListWidget>(backpack, "lstBeibao");
+        const auto row = [&items](const QString& name) {
+            const QList<QListWidgetItem*> found = items.findItems(QStringLiteral("【") + name, Qt::MatchStartsWith);
+            return found.size() == 1 ? found.front() : nullptr;
+        };
+        ASSERT_TRUE(row(QStringLiteral("礼金宝箱")) && row(QStringLiteral("3级木材箱")));
+        EXPECT_TRUE(row(QStringLiteral("礼金宝箱"))->isSelected());   // in the list already
+        EXPECT_EQ(items.selectedItems().size(), 1);
+        row(QStringLiteral("3级木材箱"))->setSelected(true);
+        auto& append = find<QPushButton>(backpack, "Command2");
+        EXPECT_EQ(append.text(), QStringLiteral("追加使用"));
+        append.click();
+    });
+    find<QPushButton>(dialog, "cmdUseList").click();
+    EXPECT_EQ(find<QLineEdit>(dialog, "txtUseList").text(), QStringLiteral(",礼金宝箱,3级木材箱,"));
+    find<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(ReadIniValue(w.p, RoleSection(GameWorld::R), QStringLiteral("AutoUseList"), {}), QStringLiteral(",礼金宝箱,3级木材箱,"));
+
+    // Without a selected role there is nothing to show, so nothing may be saved to the ticked roles.
+    w.p.SelectedRole = 0;
+    frmAutoUse blank(w.p);
+    EXPECT_FALSE(find<QPushButton>(blank, "cmdSave1").isEnabled());
+}
+
+}  // namespace
