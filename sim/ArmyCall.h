@@ -5,6 +5,11 @@
 #include "sim/City.h"
 #include "sim/Gateway.h"
 
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
 namespace sim {
 
 struct ArmyCall {
@@ -28,7 +33,13 @@ struct ArmyCall {
 
 using ArmyHandler = Json (*)(ArmyCall&);
 
+// The gateway handler that runs `handler` on the calling player's city and army.
+GatewayHandler ArmyRequest(ArmyHandler handler);
 void AddArmyHandler(Gateway& gateway, const char* serverType, int eventId, ArmyHandler handler);
+
+// The generals named by an "officerIDs" list, each ready to march (idle, healthy, leading
+// soldiers, named once); or the game's refusal.
+std::variant<std::vector<General*>, Json> Marchers(Army& army, const QStringList& ids);
 
 // One general's equipment ("junshi" 1 with junshiID=1): the roster request answers it.
 Json EquipmentView(ArmyCall& c);

@@ -4,6 +4,7 @@
 // otherwise the battle is fought at once, paid for, recorded, and the generals come back
 // after the march there and back.
 #include "sim/AffairsCall.h"
+#include "sim/ArmyCall.h"
 #include "sim/Battle.h"
 #include "sim/GatewayHandlers.h"
 #include "sim/TargetLists.h"
@@ -16,29 +17,7 @@ namespace sim {
 
 namespace {
 
-const QString kIdle = QStringLiteral("空闲");
 constexpr qint64 kMinReward = 10;
-
-// The generals named by "officerIDs", each ready to march; or the game's refusal.
-std::variant<std::vector<General*>, Json> Marchers(AffairsCall& c, const QStringList& ids)
-{
-    std::vector<General*> generals;
-    for (const QString& id : ids) {
-        General* g = c.army.general(id);
-        if (!g)
-            return NotFound(QStringLiteral("武将"));
-        if (std::find(generals.begin(), generals.end(), g) != generals.end())
-            return BadParameters();
-        if (g->status != kIdle)
-            return Refusal(3, QStringLiteral("武将") + g->name + QStringLiteral("不在空闲状态，无法出征"));
-        if (!g->state.isEmpty())
-            return Refusal(3, QStringLiteral("武将") + g->name + QStringLiteral("受伤，无法出征"));
-        if (g->soldiers() == 0)
-            return Refusal(3, QStringLiteral("武将") + g->name + QStringLiteral("没有带兵，无法出征"));
-        generals.push_back(g);
-    }
-    return generals;
-}
 
 // What a victory changes besides the copper: a roaming bandit is gone, a quest bandit's quest
 // is done.
@@ -73,7 +52,7 @@ Json Battle(AffairsCall& c)
     const auto foe = std::find_if(named.begin(), named.end(), [event](const TargetRow& t) { return BattleEventOf(t.flag) == event; });
     if (foe == named.end())
         return Refusal(2, QStringLiteral("该目标无法以此方式出征"));
-    auto marchers = Marchers(c, ids);
+    auto marchers = Marchers(c.army, ids);
     if (const Json* refusal = std::get_if<Json>(&marchers))
         return *refusal;
     if (event == kBattleEventSurprise && c.affairs.surpriseDone >= kSurpriseAttacksPerDay)

@@ -370,6 +370,12 @@ QString ServerDay(qint64 nowMs)
         .toString(Qt::ISODate);
 }
 
+qint64 ServerMsOfDay(qint64 nowMs)
+{
+    constexpr qint64 day = 24 * kHourMs;
+    return ((nowMs + WorldClock::kServerUtcOffsetSeconds * 1000) % day + day) % day;
+}
+
 QString BuildingName(int kind)
 {
     static const char* const names[] = {"官府", "城墙", "民居", "军营", "仓库", "酒馆", "书院", "医馆", "较场", "铁匠铺"};

@@ -160,6 +160,8 @@ private:
 qint64 NowMs(const World& world);
 // The server's day ("2026-12-13", UTC+8), for daily counters.
 QString ServerDay(qint64 nowMs);
+// Milliseconds since the server day began (UTC+8).
+qint64 ServerMsOfDay(qint64 nowMs);
 
 // Tables the handlers share.
 QString BuildingName(int kind);

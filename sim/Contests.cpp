@@ -14,12 +14,6 @@ constexpr int kLowestRank = 5000;
 const char* const kSurnames[] = {"司马", "诸葛", "夏侯", "公孙", "上官", "欧阳", "慕容", "东方", "皇甫", "令狐", "长孙", "宇文"};
 const char* const kGivenNames[] = {"云", "峰", "羽", "霖", "骁", "策", "昭", "朗", "越", "澈", "岳", "翔"};
 
-qint64 ServerMsOfDay(qint64 nowMs)
-{
-    constexpr qint64 day = 24 * kHourMs;
-    return ((nowMs + WorldClock::kServerUtcOffsetSeconds * 1000) % day + day) % day;
-}
-
 qint64 ArmyStrength(const Army& army)
 {
     qint64 strength = 0;

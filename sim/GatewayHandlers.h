@@ -18,6 +18,8 @@ void AddQuestHandlers(Gateway& gateway);    // lord, prestige and alliance quest
 void AddNoticeHandlers(Gateway& gateway);   // notifications, war reports
 void AddTargetHandlers(Gateway& gateway);   // target lists, map, strongholds
 void AddBattleHandlers(Gateway& gateway);   // expeditions
+void AddChallengeHandlers(Gateway& gateway);  // pass challenge, tower, tomb
+void AddEscortHandlers(Gateway& gateway);     // escort
 
 // "build" event 1 with userName (an entry) and "message" with a step (the tutorial): the city
 // overview handlers pass those on to these.
@@ -38,6 +40,8 @@ inline void AddAllGatewayHandlers(Gateway& gateway)
     AddNoticeHandlers(gateway);
     AddTargetHandlers(gateway);
     AddBattleHandlers(gateway);
+    AddChallengeHandlers(gateway);
+    AddEscortHandlers(gateway);
     const EconomyOf economyOf = [](World& world) -> Economy& { return world.economy(); };
     AddEconomyHandlers(gateway, economyOf);
     AddSocialHandlers(gateway, economyOf);

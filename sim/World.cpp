@@ -246,6 +246,7 @@ QJsonObject World::toJson() const
                        {"armories", armories_.toJson()},
                        {"taverns", taverns_.toJson()},
                        {"contests", contests_.toJson()},
+                       {"challenges", challenges_.toJson()},
                        {"affairs", affairs_.toJson()}};
 }
 
@@ -372,6 +373,7 @@ World World::fromJson(const QJsonObject& json)
     world.armories_ = PerPlayer<Armory>::fromJson(json.value(QStringLiteral("armories")).toObject(), "armory");
     world.taverns_ = PerPlayer<Tavern>::fromJson(json.value(QStringLiteral("taverns")).toObject(), "tavern");
     world.contests_ = PerPlayer<Contests>::fromJson(json.value(QStringLiteral("contests")).toObject(), "contests");
+    world.challenges_ = PerPlayer<Challenges>::fromJson(json.value(QStringLiteral("challenges")).toObject(), "challenges");
     return world;
 }
 

@@ -10,6 +10,7 @@
 #include "sim/Affairs.h"
 #include "sim/Armory.h"
 #include "sim/Army.h"
+#include "sim/Challenges.h"
 #include "sim/City.h"
 #include "sim/Contests.h"
 #include "sim/Quiz.h"
@@ -158,6 +159,8 @@ public:
     PerPlayer<Armory>& armories() { return armories_; }
     PerPlayer<Tavern>& taverns() { return taverns_; }
     PerPlayer<Contests>& contests() { return contests_; }
+    // The players' pass challenges, towers and escorts, saved with the world.
+    PerPlayer<Challenges>& challenges() { return challenges_; }
 
     QJsonObject toJson() const;
     static World fromJson(const QJsonObject& json);   // throws std::runtime_error
@@ -183,6 +186,7 @@ private:
     PerPlayer<Armory> armories_;
     PerPlayer<Tavern> taverns_;
     PerPlayer<Contests> contests_;
+    PerPlayer<Challenges> challenges_;
 
     // Short-lived portal state, not saved.
     std::set<std::pair<QString, QString>> creationOpen_;

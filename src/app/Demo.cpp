@@ -99,7 +99,8 @@ void WriteStarterBank(Program& p)
 }
 
 // An expedition queue for a role's first two generals (every simulated army starts with 关平
-// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2) or surprise attacks (mode 4).
+// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2), surprise attacks (mode 4),
+// the pass challenge (mode 7, fought by the first) or the tower (mode 8, from floor 1).
 QString DemoQueueDefinition(int mode)
 {
     const bool surprise = mode == SurpriseAttack;
@@ -198,6 +199,13 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
     second.ChuZhengCount = 1;
     SaveRoleSettings(p, 2, SaveRewrite);
+    // The fourth role climbs the tower, the sixth runs the pass challenge.
+    for (const auto& [n, mode] : {std::pair{4, Tower}, std::pair{6, PassChallenge}}) {
+        RoleRecord& r = p.role(n);
+        r.ChuZhengList = {QueueEntry{DemoQueueDefinition(mode)}};
+        r.ChuZhengCount = 1;
+        SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
+    }
     // The fifth role fights in the arena at once: infantry for every general (any arm may lead
     // it) and its general supporting abroad called home, so nobody is waited for.
     p.role(5).JingjiChangPeibing = QStringLiteral("5B100");

@@ -111,9 +111,8 @@ void SetMilitaryDueTimes(Program& p, quint8 role)
     RoleRecord& r = p.role(role);
     std::vector<double> nextRuns;
     for (size_t j = 0; j < EntryCount(r); ++j)
-        if (ExpeditionRunsMode(DefinitionMode(r.ChuZhengList[j].definition)))
-            nextRuns.push_back(r.ChuZhengList[j].nextRun);
-    if (nextRuns.empty()) {   // nothing the engine runs: look again tomorrow
+        nextRuns.push_back(r.ChuZhengList[j].nextRun);
+    if (nextRuns.empty()) {   // no entry: look again tomorrow
         r.ExpeditionDue = r.secondExpeditionTime = p.clock->now() + 1;
         return;
     }
@@ -124,8 +123,6 @@ void SetMilitaryDueTimes(Program& p, quint8 role)
 
 }  // namespace
 
-bool ExpeditionRunsMode(int mode) { return DispatchKindOf(mode) != DispatchKind::HandOff; }
-
 bool DoChuZheng(Program& p, quint8 role)
 {
     p.role(role).ExpeditionDue = 0;
@@ -134,8 +131,6 @@ bool DoChuZheng(Program& p, quint8 role)
     for (size_t j = 0; j < EntryCount(p.role(role)); ++j) {
         EntryRun run{p, role, static_cast<int>(j), p.role(role).ChuZhengList[j].definition};
         run.mode = DefinitionMode(run.definition);
-        if (!ExpeditionRunsMode(run.mode))
-            continue;   // kept as it is for the pass challenge, tower and escort features
         RunEntry(run);
         if (run.judged)
             lastJudgement = run.lastSucceeded;

@@ -13,12 +13,13 @@ struct Program;
 // the hospital cures the generals; troops are allocated; then the entry's mode dispatches:
 // one joint battle of all listed generals (modes 1, 2, 3, 11, 12), surprise attacks general by
 // general within the day's allowance (4), one paced tribute run per interval (13), or every
-// idle general of a small account (14). Every handled entry leaves with a new next run: the
+// idle general of a small account (14); the escort (5), the pass challenge (7), the tower (8)
+// and the tomb (9) are handed to their features (see Challenges.h), without the hospital, and
+// set their entries' next runs themselves. Every handled entry leaves with a new next run: the
 // generals' earliest return after a dispatch, an hour after the game refused it for lack of
 // resources or action points, 30 minutes after a hospital or troop failure, and never less
 // than 10 minutes for an entry that got nothing out, so a failing entry does not run at every
-// visit. The pass challenge, tower and escort entries (5, 7, 8, 9) are left untouched until
-// their features are built, and do not count for the due times.
+// visit.
 //
 // An entry whose interval ends in "A" puts on the best equipment and uses the automatic
 // items before it dispatches; once its lead general has reached level 12 the whole queue list
@@ -29,7 +30,3 @@ struct Program;
 // handled waits 10 minutes, the entries already handled keep their next runs, and the
 // military due time stays 0 for the scheduler to set.
 bool DoChuZheng(Program& p, quint8 role);
-
-// Whether the engine dispatches entries of this mode yet (the hand-off modes wait for their
-// features).
-bool ExpeditionRunsMode(int mode);

@@ -1,4 +1,5 @@
 // The dispatch of a queue entry by its mode group: the battle requests and the entry's next run.
+#include "military/Challenges.h"
 #include "military/Equipment.h"
 #include "military/ExpeditionRules.h"
 #include "military/ExpeditionSteps.h"
@@ -180,6 +181,30 @@ void SmallTributeDispatch(EntryRun& run)
     Finish(run);
 }
 
+// Modes 5, 7, 8, 9: the escort, pass challenge, tower and tomb set the entry's next run
+// themselves; a climb changes what the roster shows.
+void HandOff(EntryRun& run)
+{
+    switch (run.mode) {
+    case Escort:
+        DoBiaoChe(run.p, run.role, run.index);
+        break;
+    case PassChallenge:
+        DoGuoGuan(run.p, run.role, run.index);
+        break;
+    case Tower:
+        DoTower(run.p, run.role, run.index);
+        GetWjList(run.p, run.role);
+        break;
+    case Tomb:
+        DoTowerTwo(run.p, run.role, run.index);
+        GetWjList(run.p, run.role);
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void DispatchEntry(EntryRun& run)
@@ -198,6 +223,7 @@ void DispatchEntry(EntryRun& run)
         SmallTributeDispatch(run);
         break;
     case DispatchKind::HandOff:
-        break;   // the pass challenge, tower and escort features run these entries
+        HandOff(run);
+        break;
     }
 }

@@ -1,5 +1,6 @@
 // The expedition engine on the wire against the simulated world: what one run of task 4 asks
 // the game, in which order, and where each entry's next run ends up.
+#include "EntryFields.h"
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
@@ -31,19 +32,11 @@ struct Entry {
 
     QString definition() const
     {
-        QStringList d(QueueField::Count, QStringLiteral("0"));
-        d[QueueField::GeneralNames] = names;
-        d[QueueField::TargetNames] = QString();
-        d[QueueField::OfficerIds] = officerIds;
-        d[QueueField::Mode] = QString::number(mode);
+        QStringList d = EntryFields(mode, names, officerIds, runsPerDay);
         d[QueueField::TargetType] = targetType;
         d[QueueField::BattleEvent] = battleEvent;
         d[QueueField::TargetIds] = targetIds;
         d[QueueField::StrengthLimit] = QStringLiteral("80");
-        d[QueueField::StartNow] = QStringLiteral("True");
-        d[QueueField::StartTime] = QStringLiteral("00:00:00");
-        d[QueueField::RunsPerDay] = runsPerDay;
-        d[QueueField::TroopText] = DefaultTroopText;
         d[QueueField::Interval] = interval;
         return d.join(u',');
     }
@@ -338,20 +331,24 @@ TEST_F(Expedition, TheARuleRetiresTheQueueOnceItsLeadGeneralIsGrownUp)
     }
 }
 
-TEST_F(Expedition, EntriesOfModesNotBuiltHereStayAsTheyAre)
+TEST_F(Expedition, HandOffEntriesRunTheirFeaturesWithoutTheHospitalAndCountForTheDueTimes)
 {
+    sim([](sim::Army& a, sim::PlayerAffairs&, sim::Player&) {   // a patient the hospital would cure
+        a.general(QStringLiteral("103"))->state = QStringLiteral("中毒");
+    });
     Entry pass;
     pass.mode = PassChallenge;
     Entry undecided;
     undecided.mode = Undecided;
     queue({pass, undecided});
     DoChuZheng(w.p, w.R);
-    EXPECT_EQ(entry(0).nextRun, 0);
-    EXPECT_EQ(entry(0).runsToday, 0);
+    EXPECT_EQ(w.bodiesWith("serverType=guoguan&eventID=2&").size(), 1);
+    EXPECT_TRUE(w.bodiesWith("serverType=yiguan").isEmpty());
+    EXPECT_NEAR(entry(0).nextRun, now() + 3 * OneMinute, Moment);
     // Mode 6 never finds a target and follows its generals' return: at home, a little later.
     EXPECT_TRUE(w.bodiesWith("serverType=battle").isEmpty());
     EXPECT_NEAR(entry(1).nextRun, now() + 10 * OneMinute, Moment);
-    EXPECT_EQ(w.role.ExpeditionDue, entry(1).nextRun);   // the pass challenge does not count yet
+    EXPECT_EQ(w.role.ExpeditionDue, entry(0).nextRun);   // the pass challenge comes first now
 }
 
 TEST_F(Expedition, AFailingTroopChangeEndsTheRunAndHoldsItsEntryTenMinutes)

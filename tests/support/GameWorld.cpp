@@ -24,7 +24,8 @@ GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
         req.body = rq.body;
         sim::ParseForm(rq.body, req.params);
         std::lock_guard lock(mutex_);
-        return Reply::Text(gateway_.handle(world_, req, *world_.server(QStringLiteral("s1")), baseUrl).body);
+        Reply reply = Reply::Text(gateway_.handle(world_, req, *world_.server(QStringLiteral("s1")), baseUrl).body);
+        return reply.header("Date", sim::HttpDate(world_.clock().now()));   // the server's clock, as the game sends it
     });
 
     ResetRoleSettings(role);

@@ -1,8 +1,8 @@
 #pragma once
 // A role logged in on a simulated game server, for the tests of every game feature. The program
 // talks to a loopback server that records every request and answers from the simulated world
-// (every gateway handler the sim has), unless a test scripts an answer for a request (scripted
-// answers win; the latest first).
+// (every gateway handler the sim has, with the world's clock in the "Date" header), unless a
+// test scripts an answer for a request (scripted answers win; the latest first).
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 

@@ -1,0 +1,154 @@
+// The tower and the tomb on the wire against the simulated ones: rewards by floor, the day's
+// chances and the extra-chance item, reserve soldiers and the climb's start.
+#include "ChallengeEntries.h"
+
+#include "military/Challenges.h"
+#include "military/ExpeditionRules.h"
+#include "shell/Dates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Moment = 10 * OneSecond;
+
+struct Towers : ChallengeWorld {
+    // A finished climb whose rewards wait.
+    void rewards(std::vector<sim::TowerReward> floors, bool tomb = false)
+    {
+        sim([&](sim::Challenges& ch, sim::Army&, sim::City&) { (tomb ? ch.tomb : ch.tower).rewards = floors; });
+    }
+    void chancesUsed(int extraToday)
+    {
+        sim([&](sim::Challenges& ch, sim::Army&, sim::City& city) {
+            ch.tower.fightsToday = sim::kTowerChancesPerDay + extraToday;
+            ch.tower.extraToday = extraToday;
+            city.give(sim::kExtraChanceItem, 2);
+        });
+    }
+    QStringList climbs() const { return w.bodiesWith("serverType=tower&eventID=4&"); }
+};
+
+TEST_F(Towers, FinishedClimbsClaimTheWantedFloorsAndLeaveTheRest)
+{
+    struct Case {
+        const char* discard;
+        std::vector<sim::TowerReward> floors;
+        const char* request;
+        const char* claimedLine;   // the prefix of the claim's log line
+        const char* discardLine;
+    };
+    const Case cases[] = {
+        {",玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【玄铁】：自动丢弃"},
+        {",修罗塔[10],", {{5, "精铁"}, {10, "精铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【精铁】：自动丢弃"},
+        {",精铁,玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=10", "修罗塔【】：", "修罗塔【精铁,玄铁】：自动丢弃"},
+    };
+    for (const Case& c : cases) {
+        w.role.AutoDiuList = QString::fromUtf8(c.discard);
+        rewards(c.floors);
+        DoTower(w.p, w.R, 0);
+        EXPECT_EQ(w.bodiesWith("serverType=tower&eventID=9").size() + w.bodiesWith("serverType=tower&eventID=10").size(), 1u);
+        EXPECT_TRUE(w.bodies().contains(QString::fromUtf8(c.request))) << c.discard;
+        const QStringList log = w.log();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&c](const QString& l) { return l.startsWith(QString::fromUtf8(c.claimedLine)); })) << c.discard;
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.discardLine))) << c.discard;
+        sim([](sim::Challenges& ch, sim::Army&, sim::City&) {   // the climb this turn started is over
+            ch.tower.climbEndsAt = 0;
+            ch.tower.rewards.clear();
+            ch.tower.fightsToday = 0;
+        });
+        bringGeneralsHome();
+    }
+}
+
+TEST_F(Towers, AClimbGetsItsReserveFromTheHighestTierAndStartsOnTheEntrysFloor)
+{
+    ChallengeEntry e;
+    e.floor = QStringLiteral("11");
+    e.reserves = {0, 0, 200, 0, 0};   // cavalry
+    setEntry(e);
+    sim([](sim::Challenges& ch, sim::Army& army, sim::City&) {
+        ch.tower.bestFloor = 20;
+        army.free[12] = 150;   // cavalry tier 4
+        army.free[11] = 500;   // tier 3
+    });
+
+    DoTower(w.p, w.R, 0);
+
+    const QStringList moves = w.bodiesWith("serverType=tower&eventID=6");
+    EXPECT_EQ(moves, QStringList{"serverType=tower&eventID=6&soldierID=12&num=150&clientType=11"});
+    EXPECT_EQ(climbs(), QStringList{"serverType=tower&eventID=4&officerIds=101%2C102&start=11&autoCure=true&isValid=1"});
+    EXPECT_TRUE(w.log().contains(QStringLiteral("修罗塔挑战开始！")));
+    EXPECT_NEAR(entry().nextRun, now() + 5 * OneMinute, Moment);
+    EXPECT_EQ(w.role.towerLimit, sim::kTowerChancesPerDay);
+    EXPECT_EQ(sim([](sim::Challenges& ch, sim::Army&, sim::City&) { return ch.tower.fightsToday; }), 1);
+
+    // While the team climbs, the entry waits for its generals.
+    readRoster();
+    DoTower(w.p, w.R, 0);
+    EXPECT_EQ(w.bodies(), QStringList{"serverType=tower&eventID=1"});
+    EXPECT_GT(entry().nextRun, now());
+}
+
+TEST_F(Towers, UsedUpChancesTakeOneExtraChanceItemAndStopAtTheDayLimit)
+{
+    ChallengeEntry e;
+    e.runsPerDay = QStringLiteral("5");
+    setEntry(e);
+    chancesUsed(0);   // the item gives a third chance
+    DoTower(w.p, w.R, 0);
+    EXPECT_EQ(w.bodiesWith("serverType=useArticle").size(), 1);
+    EXPECT_EQ(climbs().size(), 1);
+
+    sim([](sim::Challenges& ch, sim::Army&, sim::City&) {
+        ch.tower.climbEndsAt = 0;
+        ch.tower.rewards.clear();
+    });
+    chancesUsed(1);   // today's extra chance is spent
+    bringGeneralsHome();
+    DoTower(w.p, w.R, 0);
+    EXPECT_EQ(w.bodiesWith("serverType=useArticle").size(), 1);
+    EXPECT_TRUE(climbs().isEmpty());
+    EXPECT_EQ(entry().nextRun, NextGameDay(w.role.ServerDayStart));
+}
+
+TEST_F(Towers, AGameThatKeepsGrantingItemsWithoutChancesGetsOneItemATurn)
+{
+    ChallengeEntry e;
+    e.runsPerDay = QStringLiteral("5");
+    setEntry(e);
+    w.script("serverType=tower&eventID=1",
+             Ok(R"("block":{"type":0,"fightNum":2,"fightChanceNum":2,"daoju":{"hasDaoju":1,"articleID":"77"}})"));
+    w.script("serverType=useArticle", Ok(R"("message":"使用成功")"));
+    DoTower(w.p, w.R, 0);
+    EXPECT_EQ(w.bodiesWith("serverType=useArticle").size(), 1);
+    EXPECT_EQ(w.bodies().count(QStringLiteral("serverType=tower&eventID=1")), 2);
+}
+
+TEST_F(Towers, TheTombClaimsByItemAndWaitsForTheNextDayWhenItsChancesAreUsed)
+{
+    ChallengeEntry e;
+    e.mode = Tomb;
+    setEntry(e);
+    w.role.AutoDiuList = QStringLiteral(",修罗塔[10],玄铁,");
+    rewards({{5, "精铁"}, {10, "精铁"}, {12, "玄铁"}}, true);
+
+    DoTowerTwo(w.p, w.R, 0);
+
+    EXPECT_TRUE(w.bodies().contains(QStringLiteral("serverType=towerTwo&eventID=9&floorIds=5%2C10")));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("洛神古墓【玄铁】：自动丢弃")));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("洛神古墓挑战开始！")));
+    EXPECT_EQ(w.role.tombLimit, sim::kTombChancesPerDay);
+
+    sim([](sim::Challenges& ch, sim::Army&, sim::City&) {   // the day's climb is over
+        ch.tomb.climbEndsAt = 0;
+        ch.tomb.rewards.clear();
+    });
+    bringGeneralsHome();
+    DoTowerTwo(w.p, w.R, 0);
+    EXPECT_EQ(w.bodies(), QStringList{"serverType=towerTwo&eventID=1"});
+    EXPECT_EQ(entry().runsToday, 1);
+    EXPECT_EQ(entry().nextRun, NextGameDay(w.role.ServerDayStart));
+}
+
+}  // namespace
