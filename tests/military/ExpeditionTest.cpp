@@ -1,6 +1,7 @@
 // The expedition engine on the wire against the simulated world: what one run of task 4 asks
 // the game, in which order, and where each entry's next run ends up.
 #include "EntryFields.h"
+#include "support/ArmyAtHome.h"
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
@@ -79,16 +80,7 @@ struct Expedition : ::testing::Test {
     {
         RefreshBuildings(w.p, w.R);   // office level 6, the hospital's tile
         w.role.ServerDayStart = std::floor(now());
-        // A healthy army at home, and bandits of levels 11 (3900), 12 (4000) and 13 (4400).
-        w.world([](sim::World& world, sim::Player& player) {
-            for (sim::General& g : world.armies().army(world, player).generals) {
-                g.state.clear();
-                g.status = QStringLiteral("空闲");
-            }
-            sim::PlayerAffairs& a = world.affairs().of(world, player);
-            a.bandits = {{"19", 11, 3900}, {"21", 12, 4000}, {"23", 13, 4400}};
-            a.banditsUntil = sim::NowMs(world) + 10 * sim::kHourMs;
-        });
+        ArmyAtHomeWithBandits(w);
         w.clearRecords();
     }
     void queue(const std::vector<Entry>& entries)

@@ -1,4 +1,5 @@
 // The military and item dialogs driven as a user drives them, against the simulated world.
+#include "support/ArmyAtHome.h"
 #include "support/GameWorld.h"
 #include "support/UiApp.h"
 
@@ -38,16 +39,7 @@ struct MilitaryDialogs : ::testing::Test {
     MilitaryDialogs()
     {
         UiTestApp();
-        // Both leading generals at home, and bandits of levels 11 to 13 to fight.
-        w.world([](sim::World& world, sim::Player& player) {
-            for (sim::General& g : world.armies().army(world, player).generals) {
-                g.state.clear();
-                g.status = QStringLiteral("空闲");
-            }
-            sim::PlayerAffairs& a = world.affairs().of(world, player);
-            a.bandits = {{"19", 11, 3900}, {"21", 12, 4000}, {"23", 13, 4400}};
-            a.banditsUntil = sim::NowMs(world) + 10 * sim::kHourMs;
-        });
+        ArmyAtHomeWithBandits(w);
         w.p.SelectedRole = GameWorld::R;
         OpenJunshi(w.p, GameWorld::R);
         w.clearRecords();
