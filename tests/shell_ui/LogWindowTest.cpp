@@ -168,6 +168,9 @@ long ResidentKb()
 // the memory behind it stops growing once the box is full.
 TEST_F(LogWindowTest, MemoryStaysFlatUnderEndlessLines)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back, so resident memory says nothing here";
+#endif
     const auto writeLines = [this](int count, int& n) {
         for (int i = 0; i < count; ++i, ++n) {
             PrependLogLine(t.p, QStringLiteral("12:00:%1 3 [张三] 收资源：收获成功，获得粮食 %2").arg(n % 60).arg(n));
