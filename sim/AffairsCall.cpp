@@ -1,5 +1,6 @@
 #include "sim/AffairsCall.h"
 
+#include "sim/ArmyCall.h"
 #include "sim/World.h"
 
 namespace sim {
@@ -8,14 +9,10 @@ namespace {
 GatewayHandler Wrap(AffairsHandler handler)
 {
     return [handler](GatewayCall& c) {
-        const qint64 now = NowMs(c.world);
-        City& city = c.world.economy().city(c.world, *c.player);
-        city.advance(now);
-        Army& army = c.world.armies().army(c.world, *c.player);
-        army.advance(now);
-        PlayerAffairs& affairs = c.world.affairs().of(c.world, *c.player);
-        affairs.advance(c.world, city, now);
-        AffairsCall call{{c, *c.player, city, now}, army, affairs};
+        const ArmyCall a = ArmyCallOf(c);
+        PlayerAffairs& affairs = c.world.affairs().of(c.world, a.player);
+        affairs.advance(c.world, a.city, a.now);
+        AffairsCall call{{c, a.player, a.city, a.now}, a.army, affairs};
         return handler(call);
     };
 }

@@ -7,15 +7,20 @@
 
 namespace sim {
 
+ArmyCall ArmyCallOf(GatewayCall& c)
+{
+    const qint64 now = NowMs(c.world);
+    City& city = c.world.economy().city(c.world, *c.player);
+    city.advance(now);
+    Army& army = c.world.armies().army(c.world, *c.player);
+    army.advance(now);
+    return ArmyCall{c, *c.player, city, army, now};
+}
+
 GatewayHandler ArmyRequest(ArmyHandler handler)
 {
     return [handler](GatewayCall& c) {
-        const qint64 now = NowMs(c.world);
-        City& city = c.world.economy().city(c.world, *c.player);
-        city.advance(now);
-        Army& army = c.world.armies().army(c.world, *c.player);
-        army.advance(now);
-        ArmyCall call{c, *c.player, city, army, now};
+        ArmyCall call = ArmyCallOf(c);
         return handler(call);
     };
 }

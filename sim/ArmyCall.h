@@ -33,6 +33,8 @@ struct ArmyCall {
 
 using ArmyHandler = Json (*)(ArmyCall&);
 
+// The calling player's city and army, both moved to the world's time.
+ArmyCall ArmyCallOf(GatewayCall& c);
 // The gateway handler that runs `handler` on the calling player's city and army.
 GatewayHandler ArmyRequest(ArmyHandler handler);
 void AddArmyHandler(Gateway& gateway, const char* serverType, int eventId, ArmyHandler handler);
