@@ -57,12 +57,6 @@ void EndQuizMode(Program& p)
     p.host->setFramesEnabled(true);
 }
 
-struct IdleGuard {
-    Program& p;
-    explicit IdleGuard(Program& prog) : p(prog) { p.SchedulerIdle = false; }
-    ~IdleGuard() { p.SchedulerIdle = true; }
-};
-
 }  // namespace
 
 bool QuizStartDue(const Program& p)
@@ -118,7 +112,7 @@ void QuizTimerTick(Program& p)
     TickOps(p);   // the status file shows the quiz too
     if (!p.SchedulerIdle)
         return;
-    IdleGuard busy(p);
+    SchedulerBusy busy(p);
     QuizState& quiz = p.Quiz;
     const quint32 now = p.clock->tickCount();
     try {

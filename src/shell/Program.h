@@ -107,3 +107,12 @@ struct Program {
     // Absent in most tests; every ops function then does nothing.
     std::unique_ptr<Ops> ops;
 };
+
+// Marks the scheduler busy for a scope: SchedulerIdle is set again on every way out of it.
+struct SchedulerBusy {
+    Program& p;
+    explicit SchedulerBusy(Program& prog) : p(prog) { p.SchedulerIdle = false; }
+    ~SchedulerBusy() { p.SchedulerIdle = true; }
+    SchedulerBusy(const SchedulerBusy&) = delete;
+    SchedulerBusy& operator=(const SchedulerBusy&) = delete;
+};

@@ -33,13 +33,6 @@ void Login(Program& p, quint8 role)
     NoteLoginVisit(p, role, true);
 }
 
-// SchedulerIdle is set again on every way out of a tick.
-struct BusyGuard {
-    Program& p;
-    explicit BusyGuard(Program& prog) : p(prog) { p.SchedulerIdle = false; }
-    ~BusyGuard() { p.SchedulerIdle = true; }
-};
-
 bool QuizClockStale(const RoleRecord& role, double now)
 {
     return role.ServerDayStart < now - 1.0 || role.QuizStart < now + OneMinute;
@@ -135,7 +128,7 @@ void SchedulerTick(Program& p, const std::vector<TaskRow>& table)
     TickOps(p);
     if (!p.SchedulerIdle || p.PauseUntil > p.clock->now())
         return;
-    BusyGuard busy(p);
+    SchedulerBusy busy(p);
     p.TickStart = p.clock->tickCount();
     if (p.CycleRole == 0)
         p.CycleRole = 1;

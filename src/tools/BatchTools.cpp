@@ -15,6 +15,8 @@
 #include "social/Notifications.h"
 #include "tools/BatchRules.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -32,10 +34,7 @@ qint16 AsShort(qint64 n) { return static_cast<qint16>(std::clamp<qint64>(n, 0, 3
 template <class Body>
 void RunTool(Program& p, const QString& failure, Body&& body)
 {
-    struct StopReset {
-        Program& p;
-        ~StopReset() { p.StopRequested = false; }
-    } reset{p};
+    const auto reset = qScopeGuard([&p] { p.StopRequested = false; });
     p.StopRequested = false;
     try {
         body();
@@ -90,11 +89,7 @@ void GiftScrollsToAllRoles(Program& p, const BatchProgress& progress)
     RunTool(p, QStringLiteral("各小号互送招贤失败"), [&] {
         ForEveryRole(p, progress, [&p](quint8 role) {
             // The scroll gifts go out under a plan of their own; the user's plan stays.
-            struct PlanKeeper {
-                QString& plan;
-                const QString kept;
-                ~PlanKeeper() { plan = kept; }
-            } keeper{p.role(role).ZengSong, p.role(role).ZengSong};
+            const auto keeper = qScopeGuard([&plan = p.role(role).ZengSong, kept = p.role(role).ZengSong] { plan = kept; });
             p.role(role).ZengSong = ScrollGiftPlan(p, role);
             SendGifts(p, role);
         });
