@@ -199,8 +199,9 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
     second.ChuZhengCount = 1;
     SaveRoleSettings(p, 2, SaveRewrite);
-    // The fourth role climbs the tower, the sixth runs the pass challenge.
-    for (const auto& [n, mode] : {std::pair{4, Tower}, std::pair{6, PassChallenge}}) {
+    // The fourth role climbs the tower, the third runs the pass challenge (both are visited
+    // before the noon quiz pauses play).
+    for (const auto& [n, mode] : {std::pair{4, Tower}, std::pair{3, PassChallenge}}) {
         RoleRecord& r = p.role(n);
         r.ChuZhengList = {QueueEntry{DemoQueueDefinition(mode)}};
         r.ChuZhengCount = 1;
