@@ -16,6 +16,8 @@ const QString TaskListWithQuiz = QStringLiteral("00000000001");
 
 QuizWorld::QuizWorld() : server(sim::World(7))
 {
+    // A fixed day: the questions the world draws depend on its date.
+    server.withWorld([](sim::World& w) { w.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC)); });
     server.setLogSink([this](const QString& line) {
         std::lock_guard lock(mutex_);
         lines_ << line;

@@ -11,6 +11,9 @@ const QByteArray GatewayPath = "/s1/http.do";
 
 GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
 {
+    // A fixed day, so what the world draws from its seed and its date does not change with the
+    // day the tests run.
+    world_.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC));
     player_ = &world_.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
     sim::AddAllGatewayHandlers(gateway_);
 
