@@ -73,16 +73,16 @@ Reply Gateway::handle(World& world, const Request& req, const GameServer& server
 {
     const Entry* entry = find(req);
     if (!entry)
-        return Reply::json(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
+        return Reply::page(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
 
     Player* player = nullptr;
     if (entry->needs == Needs::Player) {
         player = world.playerById(server.id, req.param(QStringLiteral("playerID")));
-        if (!player) return Reply::json(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
-        if (!InSession(world, server, *player)) return Reply::json(SessionOver());
+        if (!player) return Reply::page(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
+        if (!InSession(world, server, *player)) return Reply::page(SessionOver());
     }
     GatewayCall call{world, req, server, player, baseUrl};
-    return Reply::json(entry->handler(call));
+    return Reply::page(entry->handler(call));
 }
 
 }  // namespace sim

@@ -77,4 +77,12 @@ TEST_F(SessionFixture, EnteringElsewhereEndsTheAccountsSession)
     EXPECT_TRUE(state.value("sessions").toArray().isEmpty());
 }
 
+TEST_F(SessionFixture, AnswersComeAsTheGamesWebServerWritesThem)
+{
+    enter("s1", "1区");
+    const QString answer = status("s1");
+    EXPECT_TRUE(answer.startsWith("\r\n{")) << answer.toStdString();
+    EXPECT_TRUE(answer.endsWith("}\r\n")) << answer.toStdString();
+}
+
 }  // namespace
