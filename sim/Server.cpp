@@ -86,6 +86,7 @@ struct Server::Impl {
 
     std::mutex logMutex;
     std::function<void(const QString&)> logSink;
+    Server::ExchangeSink exchangeSink;
     std::unique_ptr<QFile> logFile;
 
     std::mutex holdMutex;
@@ -111,6 +112,11 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
             now = world.clock().now();
         }
         log(LogLine(now, req, QStringLiteral("no answer (fault)")));
+        if (exchangeSink) {
+            Reply none;
+            none.status = 0;
+            exchangeSink(req, none, now);
+        }
         hold(fault->holdMs);
         // the client gave up long ago; close instead of keeping the connection
         out.status = 503;
@@ -127,6 +133,7 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
     QString outcome = QString::number(reply.status);
     if (fault) outcome += QStringLiteral(" (fault ") + FaultName(*fault) + u')';
     log(LogLine(now, req, outcome));
+    if (exchangeSink) exchangeSink(req, reply, now);
 }
 
 Reply Server::Impl::answer(const Request& req, const std::optional<FaultRule>& fault, QDateTime& now)
@@ -248,6 +255,11 @@ void Server::setLogSink(std::function<void(const QString&)> sink)
 {
     std::lock_guard lock(impl_->logMutex);
     impl_->logSink = std::move(sink);
+}
+
+void Server::setExchangeSink(ExchangeSink sink)
+{
+    impl_->exchangeSink = std::move(sink);
 }
 
 void Server::setLogFile(const QString& path)

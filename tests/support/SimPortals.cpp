@@ -15,9 +15,8 @@ const sim::World& DemoWorld()
 }
 }  // namespace
 
-SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
+void PointPortalsAt(Program& p, sim::Server& server)
 {
-    server.start();
     const QString base = server.baseUrl();
     IniFile::Batch batch(p.settings);
     WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
@@ -25,6 +24,13 @@ SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
     WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
     WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
     WriteChannelPortals(p, DefaultChannelPortals(base));
+    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+}
+
+SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
+{
+    server.start();
+    PointPortalsAt(p, server);
 }
 
 SimPortals::~SimPortals()

@@ -5,6 +5,9 @@
 
 struct Program;
 
+// Points every portal setting of the program at the world (one file write).
+void PointPortalsAt(Program& p, sim::Server& server);
+
 class SimPortals {
 public:
     explicit SimPortals(Program& p);
