@@ -136,7 +136,9 @@ void TendOthersMoneyTrees(Program& p, quint8 role, int relation)
         const double now = p.clock->now();
         const QString icons = js.GetJsJoin(Element(i) + QStringLiteral(".action"));
         const bool mayWater = icons.contains(QStringLiteral("icon_water"));
-        if (list.treeShaken[k] == 1 && list.treeAt[k] <= now && !mayWater) {
+        // Shaken trees due within the minute are put off together: one at a time, the few
+        // seconds between their shakes would each bring the task back on its own.
+        if (list.treeShaken[k] == 1 && list.treeAt[k] <= now + OneMinute && !mayWater) {
             list.treeAt[k] = now + 20 * OneMinute;
             continue;
         }
