@@ -142,7 +142,10 @@ void TendOthersMoneyTrees(Program& p, quint8 role, int relation)
             list.treeAt[k] = now + 20 * OneMinute;
             continue;
         }
-        if (!mayWater && (list.treeShaken[k] != 0 || (list.NextTreeAt != 0 && i != list.nextTreeIndex)))
+        // Besides the next tree, every tree whose time has come is looked at now: trees watered
+        // together come due together, and one visit each would bring the task back once per tree.
+        const bool due = i == list.nextTreeIndex || list.treeAt[k] <= now;
+        if (!mayWater && (list.treeShaken[k] != 0 || (list.NextTreeAt != 0 && !due)))
             continue;
         list.fid[k] = JsText(js.GetJs(Element(i) + QStringLiteral(".fid")));
         list.name[k] = JsText(js.GetJs(Element(i) + QStringLiteral(".name")));

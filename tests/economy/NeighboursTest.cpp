@@ -182,6 +182,39 @@ TEST(Neighbours, ShakenTreesDueWithinAMinuteArePutOffTogether)
     EXPECT_NEAR(f.NextTreeAt, t + 20 * OneMinute, Tolerance);
 }
 
+// A day after they were watered together, every friend's tree is due at once: one visit looks
+// at them all.
+TEST(Neighbours, TreesDueTogetherAreLookedAtInOneVisit)
+{
+    GameWorld w;
+    const qint64 now = w.simNowMs();
+    const QStringList fids = w.city([now](sim::City& c, sim::Player&) {
+        QStringList growing;
+        for (sim::Neighbour& neighbour : c.neighbours)
+            if (neighbour.relation == 1) {
+                neighbour.tree = sim::MoneyTree{1, now, now + 300 * sim::kMinuteMs, false};
+                growing << neighbour.fid;
+            }
+        return growing;
+    });
+    ASSERT_GE(fids.size(), 3);
+    RelationList& f = w.role.friends;
+    const double t = w.p.clock->now();
+    const auto n = size_t(fids.size());
+    f = RelationList{};
+    f.count = qint16(n);
+    f.stealAt.assign(n, t + 1);
+    f.treeAt.assign(n, t - OneSecond);
+    f.fid.assign(n, QString());
+    f.name.assign(n, QString());
+    f.treeShaken.assign(n, 0);
+    f.NextTreeAt = t - OneSecond;
+
+    TendOthersMoneyTrees(w.p, w.R, 1);
+    EXPECT_EQ(w.bodiesWith("serverType=farm&eventID=1&").size(), fids.size());
+    EXPECT_NEAR(f.NextTreeAt, t + 301 * OneMinute, Tolerance);
+}
+
 TEST(Neighbours, AShakeRefusedForLackOfActionPointsIsTriedAgain)
 {
     GameWorld w;
