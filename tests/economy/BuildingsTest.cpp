@@ -245,6 +245,7 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
     {
         GameWorld w;
         w.role.prestige = 110;
+        w.world([](sim::World&, sim::Player& p) { p.shengwang = 110; });
         w.role.ConstructionCount = 3;
         EXPECT_TRUE(CanBuildNow(w.p, w.R));
         EXPECT_EQ(w.bodiesWith("shop&eventID=3"), QStringList{"serverType=shop&eventID=3&shopType=3&goodsIndex=0&num=1"});

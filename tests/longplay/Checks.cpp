@@ -241,10 +241,20 @@ void Checker::busy()
     }
 }
 
+// One finding per role, task and day: what was spent, how often, and what it was refused.
 void Checker::spending()
 {
-    for (const WastedSpending& w : in.recorder.wastedSpending())
-        add("spending", w.role, w.task, w.day, QStringLiteral("spent (%1) for nothing: %2").arg(w.spent, w.refused.left(200)));
+    std::map<std::tuple<int, int, int>, std::pair<int, WastedSpending>> byDay;
+    for (const WastedSpending& w : in.recorder.wastedSpending()) {
+        auto& [times, first] = byDay[{w.role, w.task, w.day}];
+        if (times++ == 0)
+            first = w;
+    }
+    for (const auto& [key, wasted] : byDay) {
+        const auto& [times, w] = wasted;
+        add("spending", w.role, w.task, w.day,
+            QStringLiteral("spent (%1) for nothing %2 times, first: %3").arg(w.spent).arg(times).arg(w.refused.left(200)));
+    }
 }
 
 void Checker::growth()
