@@ -122,18 +122,19 @@ void QuizWorld::setEntry(int role, const sim::QuizEntry& e)
 
 QStringList QuizWorld::requests(const QString& part) const
 {
-    static const QRegularExpression gateway(QStringLiteral("^\\S+ POST /s\\d/http\\.do (.*)&playerID=(\\d+) -> "));
+    static const QRegularExpression gateway(QStringLiteral("^\\S+ POST /s(\\d)/http\\.do (.*)&playerID=(\\d+) -> "));
     QStringList out;
     std::lock_guard lock(mutex_);
     for (const QString& line : lines_) {
         const QRegularExpressionMatch m = gateway.match(line);
-        if (!m.hasMatch() || !m.captured(1).contains(part))
+        if (!m.hasMatch() || !m.captured(2).contains(part))
             continue;
+        // Each server numbers its own players: the server and the id name the role.
         int role = 0;
         for (int n = 1; n <= p.RoleCount; ++n)
-            if (p.Roles[size_t(n)].EntryPlayerId == m.captured(2))
+            if (p.Roles[size_t(n)].EntryPlayerId == m.captured(3) && p.Roles[size_t(n)].GameServer == m.captured(1) + QStringLiteral("区"))
                 role = n;
-        out << QStringLiteral("%1:%2").arg(role).arg(m.captured(1));
+        out << QStringLiteral("%1:%2").arg(role).arg(m.captured(2));
     }
     return out;
 }
