@@ -72,7 +72,8 @@ void AddOwnRolesAsFriends(Program& p, quint8 role)
     QString known = KnownPlayers(p);
     for (int i = 1; i <= p.RoleCount; ++i) {
         const RoleRecord& other = p.role(i);
-        if (i == role || !IsPlayerId(other.EntryPlayerId) || other.nationNumber != r.nationNumber
+        // Player ids repeat across servers: a role of another server is somebody else here.
+        if (i == role || !IsPlayerId(other.EntryPlayerId) || other.GameServer != r.GameServer || other.nationNumber != r.nationNumber
             || other.GamePlayerNation != r.GamePlayerNation || known.contains(other.EntryPlayerId))
             continue;
         AskFriendship(p, role, other.EntryPlayerId, other.GamePlayerName, known);
