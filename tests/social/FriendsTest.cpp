@@ -115,10 +115,13 @@ TEST(Friends, OwnRolesOfTheSameNationBecomeFriends)
         r.GamePlayerName = name;
         r.nationNumber = nation;
         r.GamePlayerNation = nationName;
+        r.GameServer = QStringLiteral("1区");
     };
     addRole(wei, QStringLiteral("魏二"), 1, QStringLiteral("魏"));
     addRole(wu, QStringLiteral("吴二"), 3, QStringLiteral("吴"));
     addRole(QString(), QStringLiteral("未登录"), 1, QStringLiteral("魏"));
+    addRole(wei, QStringLiteral("魏三"), 1, QStringLiteral("魏"));   // the same id on 2区: somebody else here
+    w.p.role(w.p.RoleCount).GameServer = QStringLiteral("2区");
 
     AddOwnRolesAsFriends(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("map&eventID=6"), QStringList{"serverType=map&eventID=6&haoyouID=" + wei});
