@@ -120,7 +120,7 @@ TEST(Friends, OwnRolesOfTheSameNationBecomeFriends)
     addRole(wei, QStringLiteral("魏二"), 1, QStringLiteral("魏"));
     addRole(wu, QStringLiteral("吴二"), 3, QStringLiteral("吴"));
     addRole(QString(), QStringLiteral("未登录"), 1, QStringLiteral("魏"));
-    addRole(wei, QStringLiteral("魏三"), 1, QStringLiteral("魏"));   // the same id on 2区: somebody else here
+    addRole(wu, QStringLiteral("魏三"), 1, QStringLiteral("魏"));   // 吴二's id on 2区: somebody else here
     w.p.role(w.p.RoleCount).GameServer = QStringLiteral("2区");
 
     AddOwnRolesAsFriends(w.p, w.R);
