@@ -5,6 +5,7 @@
 #include "social/PlayerIds.h"
 
 #include "net/GameRequests.h"
+#include "net/UrlEncoding.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Program.h"
@@ -29,7 +30,7 @@ QString KnownPlayers(Program& p)
 // Asks the player to be a friend; the id joins the known text so nobody is asked twice.
 void AskFriendship(Program& p, quint8 role, const QString& id, const QString& name, QString& known)
 {
-    const QString answer = SendGameRequest(p, QStringLiteral("serverType=map&eventID=6&haoyouID=") + id);
+    const QString answer = SendGameRequest(p, QStringLiteral("serverType=map&eventID=6&haoyouID=") + EncodeQueryValue(id));
     double unused = 0;
     CheckGameResult(p, role, answer, unused, QStringLiteral("自动加好友【%1】").arg(name), true);
     known += u',' + id;

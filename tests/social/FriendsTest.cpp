@@ -81,8 +81,9 @@ TEST(Friends, WithoutChatMessagesTheTaskComesBackInFiveMinutes)
     } cases[] = {
         {R"({"error":0,"block":[]})", 0},
         {R"({"error":0,"block":[{"type":"confirmMsg","value":"获得回生丹"}]})", 0},
-        // A chat line whose id is no game id never goes on the wire.
-        {R"({"error":0,"block":[{"type":"chat","value":[{"playID":"5&x=1","playName":"坏","nationID":0},{"playID":"424242","playName":"好","nationID":0}]}]})", 1},
+        // Ids go on the wire encoded, whatever their characters; nobody ("0" or none) is never asked.
+        {R"({"error":0,"block":[{"type":"chat","value":[{"playID":"0","playName":"无","nationID":0},{"playID":"","playName":"空","nationID":0},)"
+         R"({"playID":"424242&x=1","playName":"好","nationID":0}]}]})", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -93,7 +94,7 @@ TEST(Friends, WithoutChatMessagesTheTaskComesBackInFiveMinutes)
         const QStringList asked = w.bodiesWith("map&eventID=6");
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(asked[0], "serverType=map&eventID=6&haoyouID=424242");
+            EXPECT_EQ(asked[0], "serverType=map&eventID=6&haoyouID=424242%26x%3D1");
             EXPECT_EQ(w.log(), QStringList{"自动加好友【好】：玩家不存在"});
         }
         EXPECT_NEAR(w.role.AddFriendDue, w.p.clock->now() + (c.asked ? 60 : 5) * OneMinute, Tolerance);
