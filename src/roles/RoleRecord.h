@@ -148,6 +148,7 @@ struct RoleRecord {
     qint16 AutoShuaJiangQ = 6;
     // Arena.
     QString ArenaTargets;
+    double ArenaTargetsDay = 0;   // the server day ArenaTargets belongs to (0: not known yet)
     qint32 ArenaRank = 0;
     double ArenaDue = 0;
     qint16 ArenaState = 0;

@@ -89,6 +89,15 @@ std::optional<Rival> PickRival(const RoleRecord& r, const ArenaView& v)
     return std::nullopt;
 }
 
+// The players challenged one day may be challenged again the next: otherwise, once the five
+// above were all tried, the arena would stay idle for the rest of the run.
+void ForgetYesterdaysTargets(RoleRecord& r)
+{
+    if (r.ArenaTargetsDay != 0 && r.ArenaTargetsDay != r.ServerDayStart)
+        r.ArenaTargets.clear();
+    r.ArenaTargetsDay = r.ServerDayStart;
+}
+
 void ChallengeWhenIdle(Program& p, quint8 role, const ArenaView& v)
 {
     RoleRecord& r = p.role(role);
@@ -178,6 +187,7 @@ void ArenaChallenge(Program& p, quint8 role)
     if (Refused(p, role, answer, QStringLiteral("竞技场"), QStringLiteral("block"), r.ArenaDue))
         return;
     const ArenaView v = ReadArena(js);
+    ForgetYesterdaysTargets(r);
     if (v.type == 0) {
         ChallengeWhenIdle(p, role, v);
         return;
