@@ -129,6 +129,16 @@ TEST_F(RecruitDialogsTest, TheListSavesItsKeysAndPicksTheNextRecruitment)
     EXPECT_EQ(t.host.messages.last(), SmallAccountsElsewhere);
     EXPECT_EQ(Control<QLineEdit>(list, "Text4").text(), QString());
 
+    // Nor the role itself: padding for itself would spend its own scrolls.
+    WithDialog<QDialog>(Control<QPushButton>(list, "Command6"), [](QDialog& picker) {
+        auto& roles = Control<QListWidget>(picker, "TV");
+        roles.item(0)->setCheckState(Qt::Checked);
+        roles.item(1)->setCheckState(Qt::Checked);
+        Control<QPushButton>(picker, "Command1").click();
+    });
+    EXPECT_EQ(t.host.messages.last(), SmallAccountIsTheRole);
+    EXPECT_EQ(Control<QLineEdit>(list, "Text4").text(), QString());
+
     t.host.confirmAnswer = false;   // padding without small accounts: the user thinks again
     Control<QPushButton>(list, "Command5").click();
     EXPECT_EQ(t.host.questions.last(), PaddingUnmarkedQuestion);
