@@ -9,6 +9,7 @@
 #include "web/WebToken.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 
 #include <chrono>
@@ -99,8 +100,11 @@ WebService::Started WebService::serve(const QString& address)
 
     auto server = std::make_unique<WebServer>(feed_, [this](const WebAction& a) { return perform(a); });
     QString error;
-    if (!server->start(o, &error))
+    if (!server->start(o, &error)) {
+        if (token.made)
+            QFile::remove(WebTokenPath(p_.dataDir()));   // made again, and told, when the page opens
         return Failed(error);
+    }
     server_ = std::move(server);
     lastState_ = {};
     refreshState();
