@@ -136,5 +136,8 @@ WebReply RunTaskNowFromWeb(Program& p, int role, int task)
         p.CycleRole = static_cast<qint16>(role);
     p.host->refreshTaskView();
     WriteLog(p, static_cast<quint8>(role), QStringLiteral("网页操作：立即执行") + name);
-    return Ok(name + (p.Running ? QStringLiteral("将在轮到该角色时执行") : QStringLiteral("将在开始挂机后执行")));
+    const QString when = !p.Running        ? QStringLiteral("将在开始挂机后执行")
+                         : p.Quiz.active ? QStringLiteral("将在文策天下结束后、轮到该角色时执行")
+                                         : QStringLiteral("将在轮到该角色时执行");
+    return Ok(name + when);
 }

@@ -85,25 +85,26 @@ protected:
 
 TEST_F(WebPage, TheBrowserSeesPlayAndStopsIt)
 {
-    StartQuillmoor(play, dir.path(), {"play", "--web", "127.0.0.1:0"});
+    // The program on a server in China, the user's phone in Brazil.
+    StartQuillmoor(play, dir.path(), {"play", "--web", "127.0.0.1:0"}, {QStringLiteral("TZ=Asia/Shanghai")});
     const QString url = awaitOutput(QRegularExpression(QStringLiteral("网页已开启：(http://127\\.0\\.0\\.1:\\d+/)")));
     ASSERT_FALSE(url.isEmpty()) << out.toStdString();
     const QString token = awaitOutput(QRegularExpression(QStringLiteral("网页访问令牌：([a-z2-7-]+)")));
     ASSERT_FALSE(token.isEmpty()) << out.toStdString();
     ASSERT_FALSE(awaitOutput(QRegularExpression(QStringLiteral("(2 \\[钱明\\] 登录成功)"))).isEmpty()) << out.toStdString();
 
-    WebDriver browser(1280, 900);
+    WebDriver browser(1280, 900, QStringLiteral("America/Sao_Paulo"));
     browser.go(url);
     ASSERT_TRUE(WebDriver::waitUntil([&] { return browser.script(QStringLiteral("return !document.getElementById('loginPanel').hidden;")).toBool(); }, 10000));
     browser.type(browser.find(QStringLiteral("#tokenInput")), QStringLiteral("wrong-token"));
-    browser.click(browser.find(QStringLiteral("#loginButton")));
+    ASSERT_TRUE(browser.clickOn(QStringLiteral("#loginButton")));
     ASSERT_TRUE(WebDriver::waitUntil([&] { return browser.text(QStringLiteral("#loginError")) == QStringLiteral("访问令牌不正确"); }, 10000))
         << browser.text(QStringLiteral("#loginError")).toStdString();
     // A wrong token makes the next try wait a second.
     QThread::msleep(1100);
     browser.script(QStringLiteral("document.getElementById('tokenInput').value = '';"));
     browser.type(browser.find(QStringLiteral("#tokenInput")), token);
-    browser.click(browser.find(QStringLiteral("#loginButton")));
+    ASSERT_TRUE(browser.clickOn(QStringLiteral("#loginButton")));
 
     // The roles as `status` shows them, with their tasks.
     ASSERT_TRUE(WebDriver::waitUntil([&] { return browser.text(QStringLiteral("#roles")).contains(QStringLiteral("钱明")); }, 15000))
@@ -113,30 +114,39 @@ TEST_F(WebPage, TheBrowserSeesPlayAndStopsIt)
                 && first.contains(QStringLiteral("收资源")) && first.contains(QStringLiteral("收摇钱树")))
         << first.toStdString();
     EXPECT_EQ(browser.text(QStringLiteral("#state")), QStringLiteral("挂机中"));
+    // Times as the window shows them, and in the browser's own zone beside them.
+    EXPECT_TRUE(browser.text(QStringLiteral("#serverClock")).endsWith(QStringLiteral("（UTC+8）")))
+        << browser.text(QStringLiteral("#serverClock")).toStdString();
+    EXPECT_TRUE(browser.text(QStringLiteral("#localClock")).endsWith(QStringLiteral("（UTC-3）")))
+        << browser.text(QStringLiteral("#localClock")).toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("本地 "))) << first.toStdString();
     ASSERT_TRUE(WebDriver::waitUntil([&] { return logShows(browser, QStringLiteral("2 [钱明] 登录成功")); }, 10000));
     keepScreenshot(browser, "web-page.png");
 
     // A task run from the page: new lines arrive as they are written.
     const int before = logLines(browser);
-    browser.click(browser.find(QStringLiteral(".role[data-role='1'] li[data-task='0'] button.run")));
+    ASSERT_TRUE(browser.clickOn(QStringLiteral(".role[data-role='1'] li[data-task='0'] button.run")));
     ASSERT_TRUE(WebDriver::waitUntil([&] { return logShows(browser, QStringLiteral("1 [赵安] 网页操作：立即执行“收资源”")); }, 10000));
     EXPECT_TRUE(WebDriver::waitUntil([&] { return logLines(browser) > before + 1; }, 15000));
     EXPECT_FALSE(awaitOutput(QRegularExpression(QStringLiteral("(1 \\[赵安\\] 网页操作：立即执行)"))).isEmpty());
 
     // The second role unticked.
-    browser.click(browser.find(QStringLiteral(".role[data-role='2'] input.tick")));
+    ASSERT_TRUE(browser.clickOn(QStringLiteral(".role[data-role='2'] input.tick")));
     EXPECT_TRUE(WebDriver::waitUntil([&] { return !browser.find(QStringLiteral(".role.off[data-role='2']")).isEmpty(); }, 10000));
 
     // Stop: play stops and the page says so; the program keeps serving the page.
-    browser.click(browser.find(QStringLiteral("#stopButton")));
+    ASSERT_TRUE(browser.clickOn(QStringLiteral("#stopButton")));
     ASSERT_TRUE(WebDriver::waitUntil([&] { return browser.text(QStringLiteral("#state")) == QStringLiteral("已停止"); }, 20000))
         << browser.text(QStringLiteral("#state")).toStdString();
     EXPECT_TRUE(browser.script(QStringLiteral("return !document.getElementById('stoppedBanner').hidden;")).toBool());
     EXPECT_FALSE(awaitOutput(QRegularExpression(QStringLiteral("\\d  (停止挂机)"))).isEmpty()) << out.toStdString();
     EXPECT_EQ(play.state(), QProcess::Running);
-    keepScreenshot(browser, "web-page-stopped.png");
+    // On a phone, opened again: the cookie keeps the session, no token is asked for.
     browser.resize(390, 844);
-    QThread::msleep(300);
+    browser.go(url);
+    ASSERT_TRUE(WebDriver::waitUntil([&] { return browser.text(QStringLiteral("#state")) == QStringLiteral("已停止"); }, 10000))
+        << browser.text(QStringLiteral("body")).toStdString();
+    EXPECT_TRUE(browser.script(QStringLiteral("return document.getElementById('loginPanel').hidden;")).toBool());
     keepScreenshot(browser, "web-page-phone.png");
 
     ::kill(static_cast<pid_t>(play.processId()), SIGTERM);

@@ -36,9 +36,14 @@ QJsonArray BrowserArguments(const QString& profile, int width, int height)
 }
 }
 
-WebDriver::WebDriver(int width, int height)
+WebDriver::WebDriver(int width, int height, const QString& timeZone)
 {
     const QString chromium = Program("chromium");
+    if (!timeZone.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), timeZone);
+        driver_.setProcessEnvironment(env);
+    }
     driver_.setProgram(Program("chromedriver"));
     driver_.setArguments({QStringLiteral("--port=0")});
     driver_.setProcessChannelMode(QProcess::MergedChannels);
@@ -112,6 +117,23 @@ void WebDriver::type(const QString& element, const QString& text)
 void WebDriver::click(const QString& element)
 {
     call("POST", QStringLiteral("/session/%1/element/%2/click").arg(session_, element));
+}
+
+bool WebDriver::clickOn(const QString& css)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString element = find(css);
+        if (element.isEmpty())
+            return false;
+        try {
+            click(element);
+            return true;
+        } catch (const std::runtime_error& e) {
+            if (std::string(e.what()).find("stale element") == std::string::npos)
+                throw;
+        }
+    }
+    return false;
 }
 
 QJsonValue WebDriver::script(const QString& body, const QJsonArray& args)

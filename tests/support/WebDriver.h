@@ -18,8 +18,9 @@ class Client;
 
 class WebDriver {
 public:
-    // Starts chromedriver and a browser window of the given size. Throws std::runtime_error.
-    WebDriver(int width, int height);
+    // Starts chromedriver and a browser window of the given size, in the time zone given
+    // (an IANA name; empty: this machine's). Throws std::runtime_error.
+    WebDriver(int width, int height, const QString& timeZone = {});
     ~WebDriver();   // closes the browser and ends chromedriver
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
@@ -29,6 +30,9 @@ public:
     QString find(const QString& css);
     void type(const QString& element, const QString& text);
     void click(const QString& element);
+    // Finds and clicks the element, again when the page drew it anew in between; false when
+    // there is none.
+    bool clickOn(const QString& css);
     // Runs a script in the page (its arguments are `arguments[0]` ...) and returns its value.
     QJsonValue script(const QString& body, const QJsonArray& args = {});
     QString text(const QString& css);   // the element's text as shown, or empty

@@ -20,6 +20,10 @@
   let serverOffset = null;   // the program's zone, minutes east of UTC
   let clockSkew = 0;         // the program's clock minus this browser's, ms
   let busy = false;
+  // Which roles show their tasks: all on a wide screen, those the user opened on a phone.
+  const wide = window.matchMedia('(min-width: 700px)');
+  const opened = new Map();
+  let drawnRoles = '';
 
   // --- talking to the program ---
 
@@ -87,6 +91,7 @@
     $('playActions').hidden = false;
     $('log').replaceChildren();
     lastSeq = 0;
+    drawnRoles = '';
     const state = await api('/api/state');
     if (state.status === 401) return showLogin('');
     if (state.status === 200) render(state.data);
@@ -204,6 +209,10 @@
     $('stoppedBanner').hidden = state.state !== 'stopped';
     $('updated').textContent = state.updated ? '状态更新于 ' + state.updated : '';
     const roles = state.roles || [];
+    // Drawn again only when they changed: a card under the user's finger stays where it is.
+    const drawn = JSON.stringify(roles) + zonesDiffer(state.server_ms);
+    if (drawn === drawnRoles) return;
+    drawnRoles = drawn;
     $('roleCount').textContent = '（' + roles.length + ' 个，勾选 ' + roles.filter((r) => r.ticked).length + ' 个）';
     $('roles').replaceChildren(...roles.map(roleCard));
   }
@@ -238,15 +247,23 @@
       card.append(el('p', 'none', '没有勾选的任务'));
       return card;
     }
+    const box = el('details', 'tasks-box');
+    box.open = opened.has(r.role) ? opened.get(r.role) : wide.matches;
+    box.addEventListener('toggle', () => opened.set(r.role, box.open));
+    const soonest = [...r.tasks].sort((a, b) => a.next_ms - b.next_ms)[0];
+    box.append(el('summary', 'tasks-summary',
+      r.tasks.length + ' 个任务，最近：' + soonest.name + ' ' + (soonest.next || '立即')));
     const list = el('ul', 'tasks');
     for (const t of r.tasks) {
       const item = el('li');
       item.dataset.task = t.task;
       item.append(el('span', 'task-name', t.name));
+      const when = el('span', 'task-when');
       const due = t.next.endsWith('★');
-      item.append(el('span', 'task-next' + (due ? ' due' : ''), t.next || '立即'));
+      when.append(el('span', 'task-next' + (due ? ' due' : ''), t.next || '立即'));
       if (t.next_ms && zonesDiffer(t.next_ms))
-        item.append(el('span', 'task-local', '本地 ' + formatIn(t.next_ms, localOffset(t.next_ms), true)));
+        when.append(el('span', 'task-local', '本地 ' + formatIn(t.next_ms, localOffset(t.next_ms), true)));
+      item.append(when);
       if (t.can_run && r.ticked) {
         const run = el('button', 'small run', '立即执行');
         run.type = 'button';
@@ -255,7 +272,8 @@
       }
       list.append(item);
     }
-    card.append(list);
+    box.append(list);
+    card.append(box);
     return card;
   }
 
