@@ -18,18 +18,28 @@
 #include <QTimer>
 
 namespace {
-// The web page presses the window's start button, never while a dialog edits the settings.
+// The web page presses the window's start button when the window would let the user press it:
+// not while a dialog edits the settings, nor during the quiz (the button is disabled then).
 PlayControl WindowPlayControl(frmMain& window, Program& p)
 {
-    auto start = [&window, &p] {
+    const QString quiz = QStringLiteral("文策天下进行中，窗口的挂机按钮暂不可用：答题结束后再试");
+    auto start = [&window, &p, quiz] {
         if (QApplication::activeModalWidget())
             return QStringLiteral("窗口中正在进行设置：请先关闭设置窗口，再开始挂机");
+        if (p.Quiz.active)
+            return quiz;
         if (!p.SchedulerIdle)
             return QStringLiteral("还未真正停止挂机，请稍等几秒钟！");
         window.startPlay();
         return p.Running ? QString() : QStringLiteral("没有可以挂机的帐号");
     };
-    return {start, [&window] { window.pressStart(); }};
+    auto stop = [&window, &p, quiz] {
+        if (p.Quiz.active)
+            return quiz;
+        window.pressStart();
+        return QString();
+    };
+    return {start, stop};
 }
 
 // The page of 其他设置's address, once the window shows; a token made now is told once.

@@ -55,7 +55,10 @@ int PlayHeadless(const QString& programDir, int seconds, const QString& webAddre
     // again there: the program ends on a signal or at the end of --for.
     bool ending = false;
     WebService web(p, PlayControl{[&player] { return player.start() ? QString() : QStringLiteral("还未真正停止挂机，请稍等几秒钟！"); },
-                                  [&player] { player.requestStop(); }});
+                                  [&player] {
+                                      player.requestStop();
+                                      return QString();
+                                  }});
     auto end = [&] {
         ending = true;
         if (p.Running || player.stopping())

@@ -99,8 +99,10 @@ WebReply StopPlayFromWeb(Program& p, const PlayControl& control)
 {
     if (!p.Running)
         return Ok(p.SchedulerIdle ? QStringLiteral("挂机已停止") : QStringLiteral("正在停止挂机"));
+    const QString refusal = control.stop();
+    if (!refusal.isEmpty())
+        return Refused(409, refusal);
     WriteLog(p, 0, QStringLiteral("网页操作：停止挂机"));
-    control.stop();
     return Ok(p.SchedulerIdle ? QStringLiteral("挂机已停止") : QStringLiteral("正在停止挂机：当前的请求完成后停止"));
 }
 

@@ -11,8 +11,9 @@ struct Program;
 // How the program that serves the page starts and stops play: the window's start button, or
 // the headless player.
 struct PlayControl {
-    std::function<QString()> start;   // a refusal to tell the user, or empty
-    std::function<void()> stop;
+    // Each returns a refusal to tell the user, or empty.
+    std::function<QString()> start;
+    std::function<QString()> stop;
 };
 
 // "running", "paused", "quiz", "stopping" (the last tick is finishing) or "stopped".

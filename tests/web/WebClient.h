@@ -149,6 +149,7 @@ protected:
                                     [this] {
                                         ++stops;
                                         t.p.Running = false;
+                                        return QString();
                                     }}};
     qint64 nowMs = 1000000;
     QString token;

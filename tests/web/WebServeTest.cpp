@@ -150,7 +150,10 @@ TEST(WebPlayer, HeadlessPlayStopsAndStartsAgainFromThePage)
     int finished = 0;
     QObject::connect(&player, &Player::finished, [&] { ++finished; });
     const PlayControl control{[&] { return player.start() ? QString() : QStringLiteral("还未真正停止挂机，请稍等几秒钟！"); },
-                              [&] { player.requestStop(); }};
+                              [&] {
+                                  player.requestStop();
+                                  return QString();
+                              }};
     auto pumpUntil = [](const std::function<bool()>& done) {
         for (int k = 0; k < 2000 && !done(); ++k) {
             QCoreApplication::processEvents();
