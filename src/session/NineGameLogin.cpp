@@ -3,6 +3,7 @@
 #include "session/ChannelLogin.h"
 
 #include "net/UrlEncoding.h"
+#include "net/SiteRules.h"
 #include "net/WinInetHttp.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
