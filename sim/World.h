@@ -63,7 +63,7 @@ struct PortalTicket {
     QString token;
     QString purpose;    // which hand-over or session it is, e.g. "qq-session"
     QString gameUser;   // whose; empty before a login
-    QString data;       // what the purpose keeps with it (a return address, a check code)
+    QString data;       // what the purpose keeps with it (a return address)
 };
 
 struct Player {
