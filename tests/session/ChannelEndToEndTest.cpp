@@ -113,8 +113,9 @@ TEST_P(CredentialScope, NoSecretOfTheLoginReachesAnotherHost)
             EXPECT_EQ(r.part, loginPart) << where;
             ++atLoginHost;
         }
-        if (sent.contains(session))
+        if (sent.contains(session)) {
             EXPECT_TRUE(mayHoldTheSession(r)) << where;
+        }
     }
     EXPECT_GE(atLoginHost, 1);
 }
