@@ -4,6 +4,7 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 #include "support/WebDriver.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         world.start(0);
-        set("UserInfo", "OfficialPortalUrl", world.baseUrl() + QStringLiteral("/official"));
+        PointAtSim(dir.path(), world);
         addRole("zhao", "demo-zhao", "1区");
         addRole("qian", "demo-qian", "2区");
         set("Role1", "TaskList", QStringLiteral("11"));
