@@ -20,6 +20,8 @@
 #include "sim/QuizPool.h"
 #include "sim/Server.h"
 #include "sim/World.h"
+#include "web/WebAddress.h"
+#include "web/WebToken.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +33,10 @@
 #include <QTimeZone>
 #include <cstdio>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 struct DemoRole {
@@ -122,6 +128,23 @@ QString DemoQueueDefinition(int mode)
 }
 
 const QString DemoNoticePath = QStringLiteral("/notice");
+
+// A port of 127.0.0.1 that nothing listens on now, for the demo's web page.
+quint16 FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
 
 QString DemoFolder()
 {
@@ -223,6 +246,25 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     WriteStarterBank(p);
     // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
     WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
+    // The web page of play, on this machine only.
+    if (const quint16 port = FreeLoopbackPort())
+        WriteIniValue(p, UserInfoSection, WebAddressKey, QStringLiteral("127.0.0.1:%1").arg(port));
+}
+
+// The page's address and its token, made here so the demo can tell both at once.
+void PrintDemoWebPage(const QString& dir)
+{
+    SystemClock clock;
+    Host host;
+    Program p(clock, host, dir);
+    QString error;
+    if (!OpenSettingsFile(p, &error))
+        return;
+    const QString address = ReadIniValue(p, UserInfoSection, WebAddressKey, QString());
+    const WebTokenFile token = LoadOrMakeWebToken(p.dataDir());
+    if (address.isEmpty() || !token.error.isEmpty())
+        return;
+    std::printf("Web page of play: http://%s/  access token: %s\n", qPrintable(address), qPrintable(GroupedWebToken(token.token)));
 }
 
 // Stands for the user's chat webhook: prints every notice it receives.
@@ -274,9 +316,11 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
     std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
-                "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
+                "world's clock, %d seconds from now. Ctrl+C stops.\n",
                 qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
                 SecondsBeforeQuiz);
+    PrintDemoWebPage(dir);
+    std::printf("\n");
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);

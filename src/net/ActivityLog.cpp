@@ -97,6 +97,8 @@ void WriteLog(Program& p, quint8 role, const QString& text)
     if (p.LogText.size() > LogTextLimit)
         p.LogText.truncate(LogTextLimit);
     p.host->logTextChanged(line);
+    if (p.onLogLine)
+        p.onLogLine(line);
     AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
                 true);
     WaitMs(p, 0);
