@@ -201,7 +201,18 @@ int Js::GetJsLength(const QString& path) const
         return 0;
     if (!IsLoaded())
         return -1;
-    return static_cast<int>(JsNumber(evaluate(path + QStringLiteral(".length"))));
+    const QJsonValue value = evaluate(path);
+    if (value.isArray())
+        return static_cast<int>(value.toArray().size());
+    const QString lengthPath = path + QStringLiteral(".length");
+    if (value.isUndefined() || value.isNull())
+        evaluate(lengthPath);   // throws as the script would
+    // Callers size their loops and tables by this count: only elements the answer really
+    // holds count. A text or any other value is no list; an object that states a length of
+    // its own claims elements it does not have.
+    if (value.isObject() && JsNumber(value.toObject().value(QStringLiteral("length"))) != 0)
+        Fail(lengthPath, "a count without a list");
+    return 0;
 }
 
 QString Js::GetJsJoin(const QString& path, const QString& separator) const

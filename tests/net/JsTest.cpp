@@ -90,9 +90,19 @@ TEST(Js, PathsFollowScriptSemantics)
 
 TEST(Js, LengthAndJoin)
 {
-    Js js = Loaded(QStringLiteral(R"({"list":[1,2,3],"mixed":[1,"a",null,[2,3],true,{"o":1}],"text":"ab","o":{}})"));
+    Js js = Loaded(QStringLiteral(
+        R"({"list":[1,2,3],"mixed":[1,"a",null,[2,3],true,{"o":1}],"text":"ab","o":{},"n":5,"nil":null,)"
+        R"("huge":{"length":2000000000},"zero":{"length":0}})"));
     EXPECT_EQ(js.GetJsLength(QStringLiteral("list")), 3);
-    EXPECT_EQ(js.GetJsLength(QStringLiteral("text")), 2);
+    // A list's length counts the elements the answer holds: a text, a number or an object is
+    // no list, and an object that states a length of its own is a failed read.
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("text")), 0);
+    EXPECT_EQ(JsNumber(js.GetJs(QStringLiteral("text.length"))), 2);   // the script's own reading stays
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("n")), 0);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("o")), 0);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("zero")), 0);
+    EXPECT_THROW(js.GetJsLength(QStringLiteral("huge")), ScriptError);
+    EXPECT_THROW(js.GetJsLength(QStringLiteral("nil")), ScriptError);
     EXPECT_EQ(js.GetJsJoin(QStringLiteral("list"), QStringLiteral(";")), QStringLiteral("1,2,3"));
     EXPECT_EQ(js.GetJsJoin(QStringLiteral("mixed")), QStringLiteral("1,a,,2,3,true,[object Object]"));
     EXPECT_THROW(js.GetJsLength(QStringLiteral("missing")), ScriptError);
@@ -107,7 +117,7 @@ TEST(Js, EveryCharacterOfALongTextIsReadableInOnePass)
     QString text(n, QLatin1Char('x'));
     text[n - 1] = QLatin1Char('y');
     Js js = Loaded(QStringLiteral("{\"block\":\"%1\",\"other\":\"%1\"}").arg(text));
-    ASSERT_EQ(js.GetJsLength(QStringLiteral("block")), n);
+    ASSERT_EQ(JsNumber(js.GetJs(QStringLiteral("block.length"))), n);
     qsizetype xs = 0;
     qsizetype members = 0;
     qsizetype others = 0;
@@ -116,14 +126,14 @@ TEST(Js, EveryCharacterOfALongTextIsReadableInOnePass)
         xs += JsText(js.GetJs(e)) == u"x";
         members += js.GetJs(e + QStringLiteral(".tileID")).isUndefined();   // a member of a one-character text
         if (k % 4096 == 0)
-            others += js.GetJsLength(QStringLiteral("other")) == n;   // another long text in between
+            others += JsNumber(js.GetJs(QStringLiteral("other.length"))) == n;   // another long text in between
     }
     EXPECT_EQ(xs, n - 1);
     EXPECT_EQ(members, n);
     EXPECT_EQ(others, n / 4096);
     EXPECT_EQ(js.GetJs(QStringLiteral("block[%1]").arg(n - 1)), QJsonValue(QStringLiteral("y")));
     js.SetJs(QStringLiteral(R"({"block":"ab"})"));   // a new answer forgets the old texts
-    EXPECT_EQ(js.GetJsLength(QStringLiteral("block")), 2);
+    EXPECT_EQ(JsNumber(js.GetJs(QStringLiteral("block.length"))), 2);
 }
 
 TEST(Js, NumbersAreClampedToTheGamesRange)
