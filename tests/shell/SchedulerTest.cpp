@@ -2,6 +2,7 @@
 #include "shell/Dates.h"
 #include "shell/GameError.h"
 #include "shell/Scheduler.h"
+#include "shell/TurnRules.h"
 #include "support/GameWorld.h"
 #include "support/TestProgram.h"
 
@@ -256,4 +257,43 @@ TEST(SchedulerOnTheWire, AnUnreadableAnswerIsNotAskedForAgainAtEveryTick)
         EXPECT_EQ(w.log().filter(QStringLiteral("收资源：")).size(), a.status == 500 ? 0 : 1) << a.what;
         EXPECT_EQ(w.log().filter(QStringLiteral("网络超时")).size(), a.status == 500 ? 1 : 0) << a.what;
     }
+}
+
+// A role whose turns keep failing rests longer each time, up to ten minutes; its logins for
+// failed turns come to at most six an hour.
+TEST(TurnRules, BackoffDoublesAndFailedTurnLoginsAreBoundPerHour)
+{
+    RoleTurns turns;
+    double now = 1000;
+    const double expectedSeconds[] = {30, 60, 120, 240, 480, 600, 600, 600};
+    std::vector<double> rests;
+    for (const double seconds : expectedSeconds) {
+        turns.loggedIn = false;
+        NoteFailedTurn(turns, now);
+        EXPECT_NEAR(turns.restUntil - now, seconds * OneSecond, 1e-9) << seconds;
+        EXPECT_FALSE(turns.loginPaused);
+        now = turns.restUntil;
+    }
+    NoteTurnDone(turns);
+    EXPECT_EQ(turns.failedTurns, 0);
+    NoteFailedTurn(turns, now);
+    EXPECT_NEAR(turns.restUntil - now, 30 * OneSecond, 1e-9);   // a turn that ran starts it over
+
+    // Every failed turn logged in: the sixth login within the hour rests the role until an hour
+    // after the first.
+    turns = RoleTurns{};
+    const double first = now;
+    for (int login = 1; login <= FailedTurnLoginsPerHour; ++login) {
+        turns.loggedIn = true;
+        NoteFailedTurn(turns, now);
+        if (login < FailedTurnLoginsPerHour)
+            EXPECT_LT(turns.restUntil, first + 60 * OneMinute) << login;
+        now = turns.restUntil;
+    }
+    EXPECT_NEAR(turns.restUntil, first + 60 * OneMinute, 1e-9);
+
+    NoteFailedLogin(turns, now);
+    EXPECT_TRUE(LoginPaused(turns, now));
+    EXPECT_NEAR(turns.restUntil, now + 10 * OneMinute, 1e-9);
+    EXPECT_FALSE(LoginPaused(turns, now + 11 * OneMinute));
 }
