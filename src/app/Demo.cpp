@@ -8,11 +8,13 @@
 #include "net/ActivityLog.h"
 #include "ops/Ops.h"
 #include "quiz/QuizBank.h"
+#include "roles/IniFile.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
+#include "shell/Startup.h"
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
@@ -262,6 +264,9 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
 
     // A fresh folder every time: stored game links hold the simulated world's port.
     const QString dir = DemoFolder();
+    // A demo that runs already keeps its folder.
+    if (const qint64 pid = IniFile(QDir(dir).filePath(QStringLiteral("Setting.ini"))).usedElsewhere())
+        return Failure(FolderInUseMessage(pid, dir));
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     qputenv("QUILLMOOR_KEY_FILE", QDir(dir).filePath(QStringLiteral("secret.key")).toLocal8Bit());

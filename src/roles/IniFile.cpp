@@ -36,7 +36,8 @@ QString DamagedReason(const QString& path)
                           "(QUILLMOOR_FORCE_SETTINGS=1 starts it anew and keeps a copy beside it)")
         .arg(Native(path));
 }
-QString UsePrefix(const QString& path) { return QFileInfo(path).fileName() + QStringLiteral(".inuse-"); }
+// Held by the one window or play that uses the folder.
+QString UsePath(const QString& path) { return path + QStringLiteral(".inuse"); }
 
 // What the temporary file of a write is called after the file's own name: no name a person
 // would give a copy of their settings.
@@ -281,30 +282,26 @@ void IniFile::claimUse()
     if (use_)
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    const QString name = QFileInfo(path_).dir().filePath(UsePrefix(path_) + QString::number(QCoreApplication::applicationPid()));
-    use_ = std::make_unique<QLockFile>(name);
-    use_->setStaleLockTime(0);
-    if (!use_->tryLock(0))
-        use_.reset();
+    auto use = std::make_unique<QLockFile>(UsePath(path_));
+    use->setStaleLockTime(0);   // held for the program's life; a dead holder's lock is stale at once
+    if (use->tryLock(0))
+        use_ = std::move(use);
 }
 
 qint64 IniFile::usedElsewhere() const
 {
-    const QDir dir = QFileInfo(path_).dir();
-    const QString own = UsePrefix(path_) + QString::number(QCoreApplication::applicationPid());
-    for (const QString& name : dir.entryList({UsePrefix(path_) + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
-        if (name == own)
-            continue;
-        QLockFile probe(dir.filePath(name));
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) {
-            probe.unlock();   // a dead program's: gone now
-            continue;
-        }
-        qint64 pid = 0;
-        QString host, app;
-        probe.getLockInfo(&pid, &host, &app);
-        return pid > 0 ? pid : -1;
+    if (use_)
+        return 0;
+    QLockFile probe(UsePath(path_));
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();   // nobody, or a dead program: gone now
+        return 0;
     }
-    return 0;
+    qint64 pid = 0;
+    QString host, app;
+    probe.getLockInfo(&pid, &host, &app);
+    if (pid == QCoreApplication::applicationPid())
+        return 0;   // another view of this same program
+    return pid > 0 ? pid : -1;
 }

@@ -322,19 +322,22 @@ TEST(IniFile, DamagedFileIsKeptOrCopiedBeforeItIsWrittenOver)
     EXPECT_FALSE(ini.damaged());
 }
 
-TEST(IniFile, UseOfTheFolderByAnotherLiveProgram)
+TEST(IniFile, OneLiveProgramAtATimeUsesTheFolder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Setting.ini"));
-    IniFile mine(path);
-    mine.claimUse();
-    EXPECT_EQ(mine.usedElsewhere(), 0);   // its own use does not count
-
     FolderUser other(path);
     ASSERT_GT(other.pid(), 0);
+    IniFile mine(path);
+    mine.claimUse();
+    EXPECT_FALSE(mine.claimedUse());
     EXPECT_EQ(mine.usedElsewhere(), other.pid());
     other.end();
     EXPECT_EQ(mine.usedElsewhere(), 0);   // a killed program's mark is stale
+    mine.claimUse();
+    EXPECT_TRUE(mine.claimedUse());
+    EXPECT_EQ(mine.usedElsewhere(), 0);   // its own use does not count
+    EXPECT_EQ(IniFile(path).usedElsewhere(), 0);   // nor in another view of the same program
 }
 
 // Only what a killed writer of this program left is removed, and not while another instance
