@@ -89,6 +89,13 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
         {{"roles", "add", "--channel", "直接使用Url注册", "--user", "a", "--server", "s"}, 2, {}, "--url"},
         {{"roles", "frobnicate"}, 2, {}, "frobnicate"},
         {{"settings", "get"}, 2, {}, "usage"},
+        // Names that would not read back as themselves: a line break would add a second header.
+        {{"settings", "set", "Role1]\n[Role1", "TaskList", "1"}, 2, {}, "the section name holds a bracket"},
+        {{"settings", "set", "Role2\nTaskList=1", "x", "1"}, 2, {}, "the section name holds a control character"},
+        {{"settings", "set", "Role1", "Task\r\nList", "1"}, 2, {}, "the key name holds a control character"},
+        {{"settings", "set", "[Role1]", "TaskList", "1"}, 2, {}, "bracket"},
+        {{"settings", "set", "Role1", "a=b", "1"}, 2, {}, "\"=\""},
+        {{"settings", "set", "Role1", " ", "1"}, 2, {}, "the key name is empty"},
         {{"nonsense"}, 2, {}, "usage"},
     };
     for (const Case& c : cases) {
