@@ -110,6 +110,23 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }
 
+// A "ListCount" larger than the role sections lists the roles that are there, says so, and
+// leaves room for the next role.
+TEST_F(Cli, AListCountBeyondTheRolesThereIsToldAndTheRolesThereCount)
+{
+    addRole();
+    addRole();
+    ASSERT_EQ(run({"settings", "set", "UserInfo", "ListCount", "256"}).code, 0);
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ListCount）为 256，但只有 2 个帐号段"))) << r.err.toStdString();
+    r = run({"roles", "add", "--channel", "官网三国时代", "--user", "carol", "--server", "s1"}, "pw\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("added role 3\n"));
+    EXPECT_EQ(run({"settings", "get", "UserInfo", "ListCount"}).out, QStringLiteral("3\n"));
+}
+
 TEST_F(Cli, HelpAndVersionOnStdout)
 {
     for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"help"}}) {
