@@ -41,7 +41,8 @@ void PruneLogsOnce(Program& p)
 void WriteStatus(Program& p)
 {
     p.ops->statusWritten = p.clock->now();
-    WritePlayStatus(p);
+    if (!WritePlayStatus(p))
+        TellWriteFailure(p, PlayStatusPath(p), QStringLiteral("'quillmoor status' does not see this play"));
 }
 }
 

@@ -6,6 +6,7 @@
 #include "roles/RoleRecord.h"
 #include "shell/GameError.h"
 
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -100,6 +101,7 @@ struct Program {
     // Where program-wide warnings go: role 0 log lines unless a command line mode prints them.
     std::function<void(const QString&)> warn;
     bool warnedUndecodable = false;
+    QSet<QString> toldUnwritable;     // files whose failed writes were told (once each)
 
     RoleRecord& role(int i) { return Roles[static_cast<size_t>(i)]; }
 
