@@ -162,6 +162,20 @@ TEST_F(Cli, SecretsAreSealedAndNeverShown)
     EXPECT_EQ(run({"settings", "get", "Role1", "GameUser"}).out, QStringLiteral("alice\n"));
 }
 
+// A key file others may read (copied over as 0644, say) is made the owner's only, and said once.
+TEST_F(Cli, AKeyFileReadableByOthersIsMadeTheOwnersOnly)
+{
+    addRole();
+    const QString key = path("key");
+    ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, QStringLiteral("quillmoor: the key file %1 could be read by others; it is now readable by its owner only\n").arg(key));
+    EXPECT_EQ(QFile::permissions(key), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    r = run({"roles"});
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
 // A key file that is there but unusable: every command stops with one line naming it.
 TEST_F(Cli, UnusableKeyFileIsOneClearError)
 {
