@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 const QJsonValue Empty(QJsonValue::Undefined);
 const QJsonValue Null(QJsonValue::Null);
@@ -176,6 +178,33 @@ TEST(Js, ValuesConvertAsCallersExpect)
     EXPECT_EQ(JsNumber(QJsonValue(QStringLiteral("x"))), 0);
     EXPECT_EQ(JsNumber(Null), 0);
     EXPECT_EQ(JsNumber(Empty), 0);
+}
+
+// Numbers become text as the script engine writes them: decimal from 1e-6 to below 1e21, the
+// shortest digits that read back the same, exponent form outside.
+TEST(Js, NumbersAreWrittenAsTheScriptWritesThem)
+{
+    const std::pair<double, const char*> numbers[] = {
+        {1.0119557148913216e-05, "0.000010119557148913216"},   // a random number of the captcha request
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {-1.5e-7, "-1.5e-7"},
+        {0.0001, "0.0001"},
+        {0.5, "0.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-2.5e-5, "-0.000025"},
+        {123.456, "123.456"},
+        {9007199254740993.0, "9007199254740992"},
+        {1e20, "100000000000000000000"},
+        {1.2345678901234568e20, "123456789012345680000"},   // digits, then zeros: not the binary value
+        {1e21, "1e+21"},
+        {-1.5e300, "-1.5e+300"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+    };
+    for (const auto& [number, text] : numbers)
+        EXPECT_EQ(JsText(QJsonValue(number)), QString::fromLatin1(text)) << text;
 }
 
 TEST(Js, Md5IsUpperCaseHexOfTheLowBytes)
