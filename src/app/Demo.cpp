@@ -225,6 +225,9 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
                + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
+    // And an account the portal no longer knows: its logins fail, it is paused alone
+    // ("登录失败，本帐号暂停到…") and the others play on.
+    add(QStringLiteral("官网三国时代"), QStringLiteral("gone"), QStringLiteral("demo-gone"), QStringLiteral("3区"), QString());
     WriteStarterBank(p);
     // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
     WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
@@ -283,7 +286,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     PrepareDemoFolder(dir, server);
     std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
                 "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 2,
                 SecondsBeforeQuiz);
     std::fflush(stdout);
 
