@@ -137,13 +137,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     Host host;
     Program p(clock, host, dir);
     IniFile::Batch batch(p.settings);
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
-    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    // Every portal of the simulated world, each on a host of its own.
+    for (const auto& [key, value] : server.clientSettings())
+        WriteIniValue(p, UserInfoSection, key, value);
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
-    WriteChannelPortals(p, DefaultChannelPortals(base));
-    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
     // The digit patterns a settings file for the gfan portal is delivered with.
     WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
@@ -219,10 +216,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
             for (sim::General& g : w.armies().army(w, *player).generals)
                 g.status = QStringLiteral("空闲");
     });
-    const QString storedLink = server.withWorld([&base](sim::World& w) {
+    const QString storedLink = server.withWorld([&server](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
-        return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
-               + w.sessionPassword(*zhou);
+        return server.url(QStringLiteral("s2")) + QStringLiteral("/sanguo/index.jsp?userName=") + zhou->gameUser
+            + QStringLiteral("&pwd=") + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
     // And an account the portal no longer knows: its logins fail, it is paused alone
