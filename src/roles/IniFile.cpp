@@ -284,7 +284,8 @@ void IniFile::claimUse()
     QDir().mkpath(QFileInfo(path_).absolutePath());
     auto use = std::make_unique<QLockFile>(UsePath(path_));
     use->setStaleLockTime(0);   // held for the program's life; a dead holder's lock is stale at once
-    if (use->tryLock(0))
+    // A moment's wait: `status` or `roles remove` may be looking at the lock just then.
+    if (use->tryLock(200))
         use_ = std::move(use);
 }
 
