@@ -50,9 +50,9 @@ void RefreshQuizClockIfStale(Program& p, quint8 role)
     RefreshQuizClock(p, role);
 }
 
-// A task whose operation failed waits as long as a refused one: the next tick serves the same
-// role again and must not send the same failing request straight away. One log line names
-// the failure; a network failure has logged its own ("网络超时").
+// A task whose operation failed waits as long as a refused one: the role's next turn must not
+// send the same failing request straight away. One log line names the failure; a network
+// failure has logged its own ("网络超时").
 void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error)
 {
     if (dynamic_cast<const PlayStopped*>(&error))
