@@ -1,6 +1,7 @@
 // One step of the quiz timer: follow the open question with role 1, answer it from the bank
 // or through the probe roles, or claim the rewards once the quiz is over.
 #include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
@@ -8,11 +9,7 @@
 #include "shell/Clock.h"
 #include "shell/Program.h"
 #include "shell/Tasks.h"
-#include "shell/CodePage.h"
-#include "shell/ProgramFolder.h"
 #include "shell/Wait.h"
-
-#include <QSaveFile>
 
 #include <set>
 
@@ -29,19 +26,6 @@ QString QuizLine(const Program& p, const QString& source)
            + QStringLiteral(" 题：     ");
 }
 
-// The bank file rewritten whole, safely: a crash leaves the old file or the new one.
-bool WriteBankFile(Program& p, const QString& text)
-{
-    const QString path = FileInProgramFolder(p.programDir, QuestionBankFile);
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ToCodePage(text));
-    return file.commit();
-}
-
 // The bank gets the entry (q[5] the answer line): one more entry at the end of the file, or,
 // when it holds the question already with an answer the game called wrong, that entry's
 // answer replaced. The text in memory follows at once.
@@ -53,10 +37,8 @@ void KeepInBank(Program& p, const QuestionList& q)
     if (known == q[5])
         return;
     if (!known.isEmpty()) {
-        bool inFile = false;
-        const QString file = ReplaceBankAnswer(ReadTextFile(p, QuestionBankFile), q[0], q[5], &inFile);
         bank = ReplaceBankAnswer(bank, q[0], q[5]);
-        if (inFile && WriteBankFile(p, file)) {
+        if (ReplaceAnswerInBankFile(p, q[0], q[5])) {
             WriteLog(p, 1, QStringLiteral("文策天下：题库答案有误，已更正：") + q[0]);
             return;
         }

@@ -21,6 +21,7 @@ struct OtherForm {
     QString quizSeconds;                // QuestionTime
     QString timeOutSeconds;             // HttpTimeOutMs / 1000
     QString browserPath;
+    QString webAddress;                 // the web page of play, "127.0.0.1:8480"; empty: none
 };
 
 const QStringList& FarmDurationNames();
@@ -39,6 +40,11 @@ bool TreatsNoState(const OtherForm& form);
 // time-out to the HTTP client at once. The farm plan is stored only when a farm choice is shown.
 // The form must have passed CheckOtherForm.
 void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>& roles);
+
+// A changed web page address is served at once where the program can (the window): false,
+// with the reason in message, when it cannot (then nothing should be saved); what to tell the
+// user in message otherwise.
+bool ServeChangedWebAddress(Program& p, const OtherForm& form, QString* message);
 
 // The browser path as stored: without one leading and one trailing double quote.
 QString BrowserPathText(const QString& typed);

@@ -5,6 +5,7 @@
 #include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"
 #include "sim/Pages.h"
+#include "support/SimPortals.h"
 
 #include <QDir>
 #include <QRegularExpression>

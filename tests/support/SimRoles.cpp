@@ -4,6 +4,7 @@
 #include "session/GameEntry.h"
 #include "session/PortalSettings.h"
 #include "sim/Pages.h"
+#include "support/SimPortals.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +17,7 @@ SimRoles::SimRoles() : server(sim::World(7))
         lines_ << line;
     });
     server.start();
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, server.baseUrl() + QStringLiteral("/official"));
+    PointAtSim(p, server);
     p.Running = true;   // logins retry as they do in play
 }
 
@@ -35,7 +36,7 @@ int SimRoles::addRole(const QString& serverId, const QString& name, int nation)
         sim::Account& account = w.addAccount(sim::Portal::Official, user, QStringLiteral("pw-") + user);
         w.createPlayer(account.gameUser, serverId, name, nation).step = -1;
         serverName = w.server(serverId)->name;
-        return sim::GameLink(w, server.baseUrl(), *w.server(serverId), account);
+        return sim::GameLink(w, server.hosts(), *w.server(serverId), account);
     });
     RoleRecord& r = p.role(n);
     r.GameCop = UrlOnlyChannel;
