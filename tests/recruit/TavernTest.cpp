@@ -20,16 +20,26 @@ struct OfferSpec {
     bool recruited = false;
 };
 
-// The tavern offers exactly these (named 将<id>), and renews itself only in a day.
+// The player's tavern offers exactly these (named 将<id>), and renews itself only in a day.
+void SetOffers(sim::World& world, const sim::Player& player, const std::vector<OfferSpec>& offers)
+{
+    sim::Tavern& t = world.taverns().of(world, player);
+    t.offers.clear();
+    for (const OfferSpec& o : offers)
+        t.offers.push_back({QString::fromLatin1(o.id), QStringLiteral("将") + QString::fromLatin1(o.id), o.arm,
+                            QString::fromUtf8(o.quality), o.star, o.recruited});
+    t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+}
 void Offer(GameWorld& w, const std::vector<OfferSpec>& offers)
 {
-    w.world([&offers](sim::World& world, sim::Player& player) {
-        sim::Tavern& t = world.taverns().of(world, player);
-        t.offers.clear();
-        for (const OfferSpec& o : offers)
-            t.offers.push_back({QString::fromLatin1(o.id), QStringLiteral("将") + QString::fromLatin1(o.id), o.arm,
-                                QString::fromUtf8(o.quality), o.star, o.recruited});
-        t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+    w.world([&offers](sim::World& world, sim::Player& player) { SetOffers(world, player, offers); });
+}
+// The roster holds as many generals as it can.
+void FillRoster(GameWorld& w)
+{
+    w.world([](sim::World& world, sim::Player& p) {
+        sim::Army& army = world.armies().army(world, p);
+        army.maxGenerals = static_cast<int>(army.generals.size());
     });
 }
 // Exactly `count` of the item in the backpack, and that much yuanbao.
@@ -291,10 +301,7 @@ TEST(Tavern, AFullRosterEndsTheRunWithoutRefreshing)
         GameWorld w;
         Offer(w, {{"7001", c.quality}});
         Give(w, "招贤书", 5, 2000);
-        w.world([](sim::World& world, sim::Player& p) {
-            sim::Army& army = world.armies().army(world, p);
-            army.maxGenerals = static_cast<int>(army.generals.size());
-        });
+        FillRoster(w);
 
         AutoRecruit(w.p, w.R, 4, 20, true, QString());
 
@@ -306,10 +313,7 @@ TEST(Tavern, AFullRosterEndsTheRunWithoutRefreshing)
     }
     GameWorld w;   // the refusal is the game's
     Offer(w, {{"7001", "史诗"}});
-    w.world([](sim::World& world, sim::Player& p) {
-        sim::Army& army = world.armies().army(world, p);
-        army.maxGenerals = static_cast<int>(army.generals.size());
-    });
+    FillRoster(w);
     AutoRecruit(w.p, w.R, 4, 20, true, QString());
     EXPECT_EQ(w.log().first(), QStringLiteral("自动刷将：武将数量已达上限"));
 }
@@ -335,12 +339,7 @@ struct Padding : ::testing::Test {
         const sim::Player player = w.player(role);
         w.server.withWorld([&](sim::World& world) {
             sim::Player& p = *world.playerById(player.serverId, player.id);
-            sim::Tavern& t = world.taverns().of(world, p);
-            t.offers.clear();
-            for (const OfferSpec& o : offers)
-                t.offers.push_back({QString::fromLatin1(o.id), QStringLiteral("将") + QString::fromLatin1(o.id), o.arm,
-                                    QString::fromUtf8(o.quality), o.star, o.recruited});
-            t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+            SetOffers(world, p, offers);
             sim::City& c = world.economy().city(world, p);
             c.removeUnits(ScrollName, c.countOf(ScrollName));
             if (scrolls > 0)
