@@ -230,6 +230,12 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         r.ChuZhengCount = 1;
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     }
+    // The eighth role (褚良, 2区) hunts the bandits of its prestige quests: each look at them goes
+    // through the role's notifications and war reports first.
+    RoleRecord& eighth = p.role(8);
+    eighth.ChuZhengList = {QueueEntry{DemoQueueDefinition(PrestigeBandits)}};
+    eighth.ChuZhengCount = 1;
+    SaveRoleSettings(p, 8, SaveRewrite);
     // The fifth role fights in the arena at once: infantry for every general (any arm may lead
     // it) and its general supporting abroad called home, so nobody is waited for.
     p.role(5).JingjiChangPeibing = QStringLiteral("5B100");
