@@ -207,6 +207,7 @@ void QuizStep(Program& p)
         return;
     }
     QuizTiming(p, static_cast<quint8>(p.CurrentRole), 2);
+    const quint32 questionEnds = quiz.questionEndsTick;   // of this question, whatever is read later
     if (TickLater(QuizNextTick(p), p.clock->tickCount()))
         return;   // not yet time to answer
     QString source;
@@ -217,6 +218,6 @@ void QuizStep(Program& p)
     // switches: the state is not asked again before then.
     if (!AnsweredAlready(p, 1)) {
         const quint32 now = p.clock->tickCount();
-        QuizNextTick(p) = TickLater(quiz.questionEndsTick, now) ? quiz.questionEndsTick : TickAfter(now, UnansweredPauseMs);
+        QuizNextTick(p) = TickLater(questionEnds, now) ? questionEnds : TickAfter(now, UnansweredPauseMs);
     }
 }
