@@ -299,6 +299,8 @@ qint64 IniFile::usedElsewhere() const
         probe.unlock();   // nobody, or a dead program: gone now
         return 0;
     }
+    if (probe.error() != QLockFile::LockFailedError)
+        return 0;   // no lock to find (a folder not made yet): nobody can hold it
     qint64 pid = 0;
     QString host, app;
     probe.getLockInfo(&pid, &host, &app);
