@@ -43,6 +43,8 @@ quint8 GetTargetKind(int mode)
     }
 }
 
+bool ModeHasTargetRule(int mode) { return mode != Undecided && mode != SupportAlly; }
+
 quint8 BattleDigit(int chuzhengFlg)
 {
     if (chuzhengFlg < 0 || chuzhengFlg >= BattleDigits.size())

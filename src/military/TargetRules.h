@@ -18,6 +18,8 @@ enum TargetKind : quint8 {
 };
 // The list a queue mode (1..14) reads; 0 for modes that read none.
 quint8 GetTargetKind(int mode);
+// Modes 6 (（待定）) and 10 (支援盟友) have no rule to choose a target by: they never find one.
+bool ModeHasTargetRule(int mode);
 
 // The game's target types ("targetType") the rules look at.
 enum TargetTypeCode : quint8 {

@@ -145,13 +145,18 @@ int ChooseTarget(Program& p, quint8 role, const QString& definition, qint64 limi
 }
 
 // The generals are back and the mode's list is read; false when there is nothing to look at.
-bool PrepareSearch(Program& p, quint8 role, const QString& definition, qint64& limit)
+bool PrepareSearch(Program& p, quint8 role, const QString& definition, qint64& limit, int entry)
 {
     const int mode = DefinitionMode(definition);
     const QString officerIds = DefinitionField(definition, QueueField::OfficerIds);
     limit = 0;
     if (mode == Escort || mode == PassChallenge)
         return true;
+    if (!ModeHasTargetRule(mode)) {
+        // Nothing to find: no reads, and a look again tomorrow (the mode may get a rule).
+        SetNextRun(p, role, entry, p.clock->now() + 1);
+        return false;
+    }
     if (mode == Tower || mode == Tomb)
         return GetWjReturnTime(p, role, officerIds, LatestReturn) <= p.clock->now();
     const bool earliest = mode == SurpriseAttack || mode == MainTribute || mode == SmallTribute;
@@ -171,7 +176,7 @@ bool SelectTarget(Program& p, quint8 role, const QString& definition, qint16& ta
     if (definition.isEmpty())
         return false;
     qint64 limit = 0;
-    if (!PrepareSearch(p, role, definition, limit))
+    if (!PrepareSearch(p, role, definition, limit, entry))
         return false;
     const int position = ChooseTarget(p, role, definition, limit, entry);
     if (position < 0)

@@ -337,9 +337,12 @@ TEST_F(Expedition, HandOffEntriesRunTheirFeaturesWithoutTheHospitalAndCountForTh
     EXPECT_EQ(w.bodiesWith("serverType=guoguan&eventID=2&").size(), 1);
     EXPECT_TRUE(w.bodiesWith("serverType=yiguan").isEmpty());
     EXPECT_NEAR(entry(0).nextRun, now() + 3 * OneMinute, Moment);
-    // Mode 6 never finds a target and follows its generals' return: at home, a little later.
+    // Mode 6 never finds a target: it asks the game nothing and looks again tomorrow.
     EXPECT_TRUE(w.bodiesWith("serverType=battle").isEmpty());
-    EXPECT_NEAR(entry(1).nextRun, now() + 10 * OneMinute, Moment);
+    EXPECT_EQ(w.bodiesWith("serverType=junshi&eventID=2").size() + w.bodiesWith("serverType=junshi&eventID=16").size()
+                  + w.bodiesWith("serverType=junshi&eventID=18").size(),
+              0);
+    EXPECT_NEAR(entry(1).nextRun, now() + 1, Moment);
     EXPECT_EQ(w.role.ExpeditionDue, entry(0).nextRun);   // the pass challenge comes first now
 }
 

@@ -40,7 +40,7 @@ TEST_F(Towers, FinishedClimbsClaimTheWantedFloorsAndLeaveTheRest)
     };
     const Case cases[] = {
         {",玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【玄铁】：自动丢弃"},
-        {",修罗塔[10],", {{5, "精铁"}, {10, "精铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【精铁】：自动丢弃"},
+        {",修罗塔[10层奖励],", {{5, "精铁"}, {10, "精铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【精铁】：自动丢弃"},
         {",精铁,玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=10", "修罗塔【】：", "修罗塔【精铁,玄铁】：自动丢弃"},
     };
     for (const Case& c : cases) {
