@@ -204,11 +204,17 @@ TEST_F(Search, QuotaModesNeedNoList)
     EXPECT_FALSE(SelectTarget(w.p, w.R, QString(), index, 1));
 }
 
-TEST_F(Search, ModesWithoutARuleFindNothing)
+// Modes 6 and 10 can find nothing: the game is not asked, and the entry looks again tomorrow.
+TEST_F(Search, ModesWithoutARuleFindNothingAndAskNothing)
 {
     w.script("serverType=junshi&eventID=2", ListAnswer(TributeList, {{"3101", "1", TributeTarget, 1}}));
-    EXPECT_FALSE(select(Definition(SupportAlly, QStringLiteral("3101"))));
-    EXPECT_FALSE(select(Definition(Undecided, QStringLiteral("3101"))));
+    for (int mode : {SupportAlly, Undecided}) {
+        SCOPED_TRACE(mode);
+        w.role.ChuZhengList[1].nextRun = 0;
+        EXPECT_FALSE(select(Definition(mode, QStringLiteral("3101"))));
+        EXPECT_TRUE(w.bodies().isEmpty());
+        EXPECT_NEAR(w.role.ChuZhengList[1].nextRun, now() + 1, Moment);
+    }
 }
 
 TEST_F(Search, AStrongholdOnTheMapForTheStrongestBanditsLevel)
