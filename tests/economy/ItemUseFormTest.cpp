@@ -102,16 +102,15 @@ TEST(BackpackWindow, ShowsTheBackpackAndUsesDiscardsAndSettlesItOnTheWire)
     UseSelected(w.p, w.R, lines, picked);
     EXPECT_EQ(w.bodiesWith(QStringLiteral("beibao&eventID=3")).size(), 2);
 
-    // "丢弃": a good piece only after the user agreed; a plain one at once.
+    // "丢弃": a good piece only after the user agreed (asked with Cancel preselected); a plain
+    // one at once.
     picked.assign(lines.size(), false);
     picked[7] = picked[8] = true;
-    QStringList questions;
     w.clearRecords();
-    DiscardSelected(w.p, w.R, lines, picked, [&questions](const QString& q) {
-        questions << q;
-        return false;
-    });
-    EXPECT_EQ(questions, QStringList{QStringLiteral("物品名称：精钢甲\r\n物品状态：优秀\r\n\r\n确定需要丢弃吗？")});
+    w.tp.host.confirmAnswer = false;
+    DiscardSelected(w.p, w.R, lines, picked);
+    EXPECT_EQ(w.tp.host.destructiveQuestions, QStringList{QStringLiteral("物品名称：精钢甲\r\n物品状态：优秀\r\n\r\n确定需要丢弃吗？")});
+    EXPECT_TRUE(w.tp.host.questions.isEmpty());
     const QStringList discarded = w.bodiesWith(QStringLiteral("beibao&eventID=5"));
     ASSERT_EQ(discarded.size(), 1);
     EXPECT_TRUE(discarded[0].contains(QStringLiteral("articleID=8&")));
