@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -211,8 +212,9 @@ TEST_F(MilitaryDialogs, DialogsTakeNoClicksWhileTheyReadFromTheGame)
             box->setSelected(true);
         auto& use = find<QPushButton>(backpack, "Command1");
         w.clearRecords();
-        w.tp.host.onPump = [&use] {
-            if (!use.isEnabled())
+        bool clickedAgain = false;
+        w.tp.host.onPump = [&use, &clickedAgain] {
+            if (!std::exchange(clickedAgain, true))
                 use.click();
         };
         use.click();
