@@ -134,7 +134,7 @@ void RefreshBackpack(Program& p, quint8 role)
     StoreCounts(r, js);
     r.yuanbao = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
     const int gameMaximum = static_cast<int>(JsNumber(js.GetJs(QStringLiteral("block.maxCount"))));
-    if (r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
+    if (r.AutoKuoBeibao != 0 && r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
         const QString grown = QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase);
         if (JudgeWithOwnLine(p, role, answer, QStringLiteral("自动扩充背包"), grown)) {

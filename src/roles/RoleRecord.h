@@ -247,6 +247,7 @@ struct RoleRecord {
     qint16 AutoLoyalty = 0;
     QString AutoGfs;
     QString AutoHeiShiBuy;
+    qint16 AutoKuoBeibao = 1;   // "自动扩充背包": buy cells with yuanbao when the backpack is nearly full
     double BlackMarketDue = 0;
     double OfferingDue = 0;
     double RingDue = 0;

@@ -3,6 +3,7 @@
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
+#include "roles/OtherForm.h"
 #include "economy/ItemRules.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,26 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
     EXPECT_EQ(w.log().filter("自动扩充背包"), QStringList{"自动扩充背包：元宝不足"});
     EXPECT_EQ(w.role.cellsMax, 11);
     EXPECT_EQ(w.bodiesWith("beibao&eventID=1").size(), 2);   // before and after the blueprint
+}
+
+// "自动扩充背包" of "其它设置" decides whether a nearly full backpack buys cells.
+TEST(Backpack, TheOtherSettingsBoxDecidesWhetherCellsAreBought)
+{
+    for (const bool expand : {false, true}) {
+        SCOPED_TRACE(expand);
+        GameWorld w;
+        w.city([](sim::City& city, sim::Player& player) {
+            city.maxCells = 11;
+            player.yuanbao = 50;
+        });
+        OtherForm form = ReadOtherForm(w.p, w.R);
+        EXPECT_TRUE(form.expandBackpack);   // what the roles always did
+        form.expandBackpack = expand;
+        SaveOtherForm(w.p, form, {w.R});
+        RefreshBackpack(w.p, w.R);
+        EXPECT_EQ(w.bodiesWith("operateName=beibao").size(), expand ? 1 : 0);
+        EXPECT_EQ(w.role.cellsMax, expand ? 21 : 11);
+    }
 }
 
 TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)

@@ -71,6 +71,37 @@ TEST(BackpackChooser, AddsEachPickedNameOnceBetweenCommas)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddPickedItems(QString::fromUtf8(c.list), lines, c.selected, c.replace), QString::fromUtf8(c.expected)) << c.list;
+
+    // A name holding a comma could never be told apart in the list: it is left out, and named.
+    lines.push_back({"", "金,银", 2});
+    std::vector<bool> comma(lines.size(), false);
+    comma[1] = comma.back() = true;
+    QStringList refused;
+    EXPECT_EQ(AddPickedItems(QStringLiteral(",X,"), lines, comma, false, &refused), QStringLiteral(",X,A,"));
+    EXPECT_EQ(refused, QStringList{"金,银"});
+    EXPECT_EQ(RefusedItemsMessage(refused), QStringLiteral("物品名称中含有逗号，无法加入列表：金,银"));
+    EXPECT_TRUE(RefusedItemsMessage({}).isEmpty());
+}
+
+// A backpack of more items than the table holds: the choosers list the first 121 and say that
+// the rest are not listed, rather than blaming the connection.
+TEST(BackpackChooser, ABackpackOfMoreThan121ItemsIsListedInPart)
+{
+    GameWorld w;
+    QByteArray stones;
+    for (int i = 0; i < 130; ++i)
+        stones += (i ? "," : "") + QStringLiteral(R"({"name":"石%1","index":%1,"aid":"a%1","num":1,"canUse":0,"isTuzhi":0})").arg(i).toUtf8();
+    w.script("serverType=beibao&eventID=1",
+             Ok(R"("yuanbao":0,"block":{"nowLijing":0,"nowCellCount":130,"maxCellCount":150,"maxCount":150,"beibao":[[],[],[],[)"
+                + stones + "],[]]}"));
+    LoadBackpack(w.p, w.R);
+    for (const ChooserList which : {ChooserList::Use, ChooserList::Discard}) {
+        const Chooser chooser = OpenChooser(w.role, which, QStringLiteral(",石3,"));
+        ASSERT_TRUE(chooser.loaded);
+        EXPECT_EQ(chooser.lines.size(), which == ChooserList::Use ? 121u : 132u);
+        EXPECT_TRUE(chooser.selected[3]);
+    }
+    EXPECT_EQ(UnlistedItemsNote(w.role), QStringLiteral("背包共有130件物品，这里只列出前121件，其余9件未列出"));
 }
 
 TEST(BackpackWindow, ShowsTheBackpackAndUsesDiscardsAndSettlesItOnTheWire)

@@ -39,4 +39,5 @@ private:
     QLineEdit* txtWctx_ = nullptr;
     QLineEdit* txtHttpTimeOut_ = nullptr;
     QLineEdit* txtIE_ = nullptr;
+    QCheckBox* Check1_ = nullptr;   // 自动扩充背包
 };
