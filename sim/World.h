@@ -48,7 +48,7 @@ struct Account {
     QString passwordHash;     // see PasswordHash.h
     QString sessionPassword;  // "pwd" of the start page; issued at the first portal login
     QString uuid;             // device id sent with the last official login
-    bool checkCode = false;   // the 91 service asks it for a check code at every login
+    bool checkCode = false;   // the 91 service asks it for a check code at every login (and so refuses it)
 };
 
 // What the channel portals prescribe to the game client; the client's settings must match.
@@ -63,7 +63,7 @@ struct PortalTicket {
     QString token;
     QString purpose;    // which hand-over or session it is, e.g. "qq-session"
     QString gameUser;   // whose; empty before a login
-    QString data;       // what the purpose keeps with it (a return address, a check code)
+    QString data;       // what the purpose keeps with it (a return address)
 };
 
 struct Player {
@@ -138,9 +138,6 @@ public:
     PortalTicket* findTicket(const QString& token, const QString& purpose);
     // The account of a one-use ticket, which is used up; null when there is no such ticket.
     Account* redeemTicket(const QString& token, const QString& purpose, QString* data = nullptr);
-    // After a wrong password the 91 service asks that account for a check code until it logs in.
-    bool checkCodeDue(const Account& account) const;
-    void setCheckCodeDue(const Account& account, bool due);
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
@@ -192,7 +189,6 @@ private:
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
     std::deque<PortalTicket> tickets_;
-    std::set<QString> checkCodeDue_;                        // game users
     GfanPortalState gfan_;
 };
 

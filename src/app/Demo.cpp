@@ -20,6 +20,8 @@
 #include "sim/QuizPool.h"
 #include "sim/Server.h"
 #include "sim/World.h"
+#include "web/WebAddress.h"
+#include "web/WebToken.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +33,10 @@
 #include <QTimeZone>
 #include <cstdio>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 struct DemoRole {
@@ -131,6 +137,23 @@ QString DemoQueueDefinition(int mode)
 
 const QString DemoNoticePath = QStringLiteral("/notice");
 
+// A port of 127.0.0.1 that nothing listens on now, for the demo's web page.
+quint16 FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
 QString DemoFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillmoor-demo");
@@ -143,13 +166,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     Host host;
     Program p(clock, host, dir);
     IniFile::Batch batch(p.settings);
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
-    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    // Every portal of the simulated world, each on a host of its own.
+    for (const auto& [key, value] : server.clientSettings())
+        WriteIniValue(p, UserInfoSection, key, value);
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
-    WriteChannelPortals(p, DefaultChannelPortals(base));
-    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
     // The digit patterns a settings file for the gfan portal is delivered with.
     WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
@@ -234,15 +254,34 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
             for (sim::General& g : w.armies().army(w, *player).generals)
                 g.status = QStringLiteral("空闲");
     });
-    const QString storedLink = server.withWorld([&base](sim::World& w) {
+    const QString storedLink = server.withWorld([&server](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
-        return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
-               + w.sessionPassword(*zhou);
+        return server.url(QStringLiteral("s2")) + QStringLiteral("/sanguo/index.jsp?userName=") + zhou->gameUser
+            + QStringLiteral("&pwd=") + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
     WriteStarterBank(p);
     // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
     WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
+    // The web page of play, on this machine only.
+    if (const quint16 port = FreeLoopbackPort())
+        WriteIniValue(p, UserInfoSection, WebAddressKey, QStringLiteral("127.0.0.1:%1").arg(port));
+}
+
+// The page's address and its token, made here so the demo can tell both at once.
+void PrintDemoWebPage(const QString& dir)
+{
+    SystemClock clock;
+    Host host;
+    Program p(clock, host, dir);
+    QString error;
+    if (!OpenSettingsFile(p, &error))
+        return;
+    const QString address = ReadIniValue(p, UserInfoSection, WebAddressKey, QString());
+    const WebTokenFile token = LoadOrMakeWebToken(p.dataDir());
+    if (address.isEmpty() || !token.error.isEmpty())
+        return;
+    std::printf("Web page of play: http://%s/  access token: %s\n", qPrintable(address), qPrintable(GroupedWebToken(token.token)));
 }
 
 // Stands for the user's chat webhook: prints every notice it receives.
@@ -294,9 +333,11 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
     std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
-                "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
+                "world's clock, %d seconds from now. Ctrl+C stops.\n",
                 qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
                 SecondsBeforeQuiz);
+    PrintDemoWebPage(dir);
+    std::printf("\n");
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);

@@ -27,6 +27,18 @@ QString TrimBlanks(const QString& text)
     return text.mid(from, to - from);
 }
 
+// Texts from outside (a portal's message, a name from the game) reach the log too: each of
+// their line breaks becomes a blank, so that no text can write a line that looks like the
+// program's own.
+QString OneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 const auto OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const auto OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
 
@@ -66,16 +78,16 @@ QString DailyLogPath(const Program& p, double day)
 
 void WriteLog(Program& p, quint8 role, const QString& text)
 {
-    if (!text.isEmpty())
-        p.LastMessage = TrimBlanks(text);
+    p.LastMessage = OneLine(text.isEmpty() ? p.LastMessage : TrimBlanks(text));
     const double now = p.clock->now();
     QString line = FormatTimeOfDay(now);
     if (role != 0) {
         const RoleRecord& r = p.role(role);
         const QString number = QString::number(role);
-        line += QLatin1Char(' ') + number + QStringLiteral(" [") + r.GamePlayerName + QStringLiteral("] ") + p.LastMessage;
-        p.LastMessage = QStringLiteral("【") + r.GameServer + QStringLiteral("】 ") + number + QLatin1Char('.')
-            + r.GamePlayerName + QStringLiteral("      ") + p.LastMessage;
+        const QString name = OneLine(r.GamePlayerName);
+        line += QLatin1Char(' ') + number + QStringLiteral(" [") + name + QStringLiteral("] ") + p.LastMessage;
+        p.LastMessage = QStringLiteral("【") + OneLine(r.GameServer) + QStringLiteral("】 ") + number + QLatin1Char('.')
+            + name + QStringLiteral("      ") + p.LastMessage;
     } else {
         line += QStringLiteral("  ") + p.LastMessage;
         p.LastMessage = QStringLiteral("      ") + p.LastMessage;
@@ -85,6 +97,8 @@ void WriteLog(Program& p, quint8 role, const QString& text)
     if (p.LogText.size() > LogTextLimit)
         p.LogText.truncate(LogTextLimit);
     p.host->logTextChanged(line);
+    if (p.onLogLine)
+        p.onLogLine(line);
     AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
                 true);
     WaitMs(p, 0);

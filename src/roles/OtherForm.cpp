@@ -5,6 +5,7 @@
 #include "roles/SettingsForms.h"
 #include "shell/Browser.h"
 #include "shell/Program.h"
+#include "web/WebAddress.h"
 
 #include <QFileInfo>
 
@@ -113,6 +114,7 @@ OtherForm ReadOtherForm(const Program& p, quint8 role)
     form.timeOutSeconds = QString::number(p.HttpTimeOutMs / 1000.0);
     form.browserPath = p.BrowserPath;
     form.expandBackpack = r.AutoKuoBeibao != 0;
+    form.webAddress = p.WebAddress;
     return form;
 }
 
@@ -127,7 +129,7 @@ QString CheckOtherForm(const Program& p, const OtherForm& form)
     const QString browser = BrowserPathText(form.browserPath);
     if (browser != p.BrowserPath && !UsableBrowser(browser))
         return QStringLiteral("浏览器地址不是可以运行的程序：") + browser;
-    return {};
+    return WebAddressProblem(form.webAddress);
 }
 
 bool TreatsNoState(const OtherForm& form)
@@ -187,4 +189,13 @@ void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>&
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     p.BrowserPath = BrowserPathText(form.browserPath);
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), p.BrowserPath);
+    p.WebAddress = form.webAddress.trimmed();
+    WriteIniValue(p, UserInfoSection, WebAddressKey, p.WebAddress);
+}
+
+bool ServeChangedWebAddress(Program& p, const OtherForm& form, QString* message)
+{
+    if (form.webAddress.trimmed() == p.WebAddress || !p.serveWebPage)
+        return true;
+    return p.serveWebPage(form.webAddress.trimmed(), message);
 }

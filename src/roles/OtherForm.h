@@ -22,6 +22,7 @@ struct OtherForm {
     QString timeOutSeconds;             // HttpTimeOutMs / 1000
     QString browserPath;
     bool expandBackpack = true;         // AutoKuoBeibao of the role
+    QString webAddress;                 // the web page of play, "127.0.0.1:8480"; empty: none
 };
 
 const QStringList& FarmDurationNames();
@@ -47,6 +48,11 @@ void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>&
 bool FarmPlanKept(const OtherForm& form);
 inline const QString FarmPlanKeptMessage =
     QStringLiteral("农场建造比例须为三个整数，用“:”隔开，合计为100（例如 30%:35%:35%）：农场设置未改动，其它设置已保存。");
+
+// A changed web page address is served at once where the program can (the window): false,
+// with the reason in message, when it cannot (then nothing should be saved); what to tell the
+// user in message otherwise.
+bool ServeChangedWebAddress(Program& p, const OtherForm& form, QString* message);
 
 // The browser path as stored: without one leading and one trailing double quote.
 QString BrowserPathText(const QString& typed);

@@ -3,6 +3,7 @@
 #include "roles/SecretBox.h"
 #include "roles/ValueCodec.h"
 #include "shell/Program.h"
+#include "web/WebAddress.h"
 
 #include <limits>
 
@@ -96,4 +97,5 @@ void LoadStartupSettings(Program& p)
 {
     p.BrowserPath = ReadIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), DefaultBrowser);
     p.HttpTimeOutMs = ReadIniInt32(p, UserInfoSection, QStringLiteral("TimeOut"), 5000);
+    p.WebAddress = ReadIniValue(p, UserInfoSection, WebAddressKey, QString()).trimmed();
 }

@@ -85,7 +85,7 @@ void EnterFromStoredUrl(Program& p, quint8 role, qint16& nation)
 {
     try {
         FreshHttpClient(p);
-        QString page = GetPage(p, p.role(role).GameUrl);
+        QString page = GetPageWithCredential(p, p.role(role).GameUrl);
         p.Http->RefreshCookie();
         EnterGame(p, page, role, nation);
     } catch (const std::exception&) {

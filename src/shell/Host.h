@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QString>
 
 // The one way from the core out to whoever shows the program: the main window, the headless
@@ -37,12 +38,12 @@ public:
     // The same before something that cannot be undone: Cancel is the preselected answer, so a
     // reflex Enter keeps things as they are.
     virtual bool confirmDestructive(const QString& text) { return confirm(text); }
-    // Asks the user to read a captcha picture: the dialog starts with `digits` (what the program
-    // read itself) and confirms by itself after `seconds`. Empty when cancelled, and when there
-    // is no window to ask in.
-    virtual QString askCaptcha(const QString& imagePath, const QString& digits = {}, int seconds = 60)
+    // Asks the user to read a captcha picture (as the program's decoder drew it, the picture the
+    // recognizer read): the dialog starts with `digits` (what the program read itself) and
+    // confirms by itself after `seconds`. Empty when cancelled, and when there is no window to ask in.
+    virtual QString askCaptcha(const QImage& picture, const QString& digits = {}, int seconds = 60)
     {
-        (void)imagePath; (void)digits; (void)seconds;
+        (void)picture; (void)digits; (void)seconds;
         return {};
     }
 };

@@ -90,6 +90,8 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
         {{"roles", "frobnicate"}, 2, {}, "frobnicate"},
         {{"settings", "get"}, 2, {}, "usage"},
         {{"nonsense"}, 2, {}, "usage"},
+        {{"play", "--web"}, 2, {}, "usage: play"},
+        {{"play", "--web", "8480"}, 2, {}, "127.0.0.1:8480"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -101,6 +103,10 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
     // A role that enters only through its link needs no password.
     const ProcessRun r = run({"roles", "add", "--channel", "直接使用Url注册", "--user", "a", "--server", "s", "--url", "http://x/"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // The web page on another machine's address without TLS: refused before anything is played.
+    const ProcessRun web = run({"play", "--web", "192.0.2.7:8480"});
+    ExpectOneLineError(web, 1, QStringLiteral("SSH 隧道"));
+    EXPECT_FALSE(web.out.contains(QStringLiteral("开始挂机")));
 }
 
 TEST_F(Cli, HelpAndVersionOnStdout)

@@ -3,6 +3,7 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 #include "support/RecordingServer.h"
 
 #include <QJsonArray>
@@ -22,7 +23,7 @@ protected:
     {
         world.start(0);
         receiver.on("/hook", Reply::Text("ok"));
-        set("UserInfo", "OfficialPortalUrl", world.baseUrl() + QStringLiteral("/official"));
+        PointAtSim(dir.path(), world);
         set("UserInfo", "WebhookUrl", receiver.url(QStringLiteral("/hook")));
         ASSERT_EQ(run({"roles", "add", "--channel", "官网三国时代", "--user", "zhao", "--server", "1区"}, "demo-zhao\n").code, 0);
         set("Role1", "TaskList", QStringLiteral("11"));

@@ -175,7 +175,7 @@ struct LinkedRoles : ::testing::Test {
         const QString password = server.withWorld([user](sim::World& w) {
             return w.sessionPassword(*w.account(sim::Portal::Official, QString::fromLatin1(user)));
         });
-        r.GameUrl = server.baseUrl() + u'/' + QString::fromLatin1(serverId) + QStringLiteral("/sanguo/index.jsp?userName=")
+        r.GameUrl = server.url(QString::fromLatin1(serverId)) + QStringLiteral("/sanguo/index.jsp?userName=")
                     + QString::fromLatin1(user) + QStringLiteral("&pwd=") + password;
         r.GamePlayerName = QString::fromLatin1(user);
         r.YiGuanYL.clear();

@@ -215,7 +215,7 @@ TEST_F(QuizWire, WithoutRoleOneTheRoundEnds)
     roles(2);
     w.atQuestion(3);
     StartQuiz(w.p);
-    w.p.role(1).GameUrl = w.server.baseUrl() + QStringLiteral("/s1/sanguo/index.jsp?userName=quiz1&pwd=stale");
+    w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=quiz1&pwd=stale");
     w.p.GatewayUrl.clear();
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();

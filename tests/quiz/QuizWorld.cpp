@@ -5,6 +5,7 @@
 #include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"
 #include "sim/Pages.h"
+#include "support/SimPortals.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ QuizWorld::QuizWorld() : server(sim::World(7))
         lines_ << line;
     });
     server.start();
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, server.baseUrl() + QStringLiteral("/official"));
+    PointAtSim(p, server);
     p.Running = true;   // logins retry as they do in play
 }
 
@@ -40,7 +41,7 @@ void QuizWorld::addRole(const QString& serverId)
     const QString link = server.withWorld([&](sim::World& w) {
         sim::Account& account = w.addAccount(sim::Portal::Official, user, QStringLiteral("pw-") + user);
         w.createPlayer(account.gameUser, serverId, QStringLiteral("答题者%1").arg(n), 1).step = -1;
-        return sim::GameLink(w, server.baseUrl(), *w.server(serverId), account);
+        return sim::GameLink(w, server.hosts(), *w.server(serverId), account);
     });
     RoleRecord& r = p.role(n);
     r.GameCop = UrlOnlyChannel;

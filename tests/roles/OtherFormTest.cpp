@@ -89,6 +89,9 @@ TEST_F(OtherFormTest, RefusesWhatCannotBeStored)
         {[&](OtherForm& f) { f.browserPath = QDir(t.dir()).filePath(QStringLiteral("missing")); }, "浏览器地址"},
         {[&](OtherForm& f) { f.browserPath = script; }, "浏览器地址"},
         {[&](OtherForm& f) { f.browserPath = u'"' + browser + u'"'; }, ""},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral("8480"); }, "网页地址"},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral("127.0.0.1:99999"); }, "端口"},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral(" 127.0.0.1:8480 "); }, ""},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         OtherForm form = ReadOtherForm(t.p, 1);
@@ -115,6 +118,7 @@ TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
     form.quizSeconds = QStringLiteral("12");
     form.timeOutSeconds = QStringLiteral("5");
     form.browserPath = QStringLiteral("\"\"");   // quotes around nothing: the desktop's browser
+    form.webAddress = QStringLiteral(" 127.0.0.1:8480");
     t.p.HttpTimeOutMs = 9000;
     t.p.Http->SetTimeOut(9000);
     ASSERT_TRUE(CheckOtherForm(t.p, form).isEmpty());
@@ -137,6 +141,8 @@ TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("12"));
     EXPECT_EQ(stored(0, "TimeOut"), QStringLiteral("5000"));
     EXPECT_EQ(stored(0, "BrowserUrl"), QString());
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("127.0.0.1:8480"));
+    EXPECT_EQ(t.p.WebAddress, QStringLiteral("127.0.0.1:8480"));
 
     form.farmDuration = 3;
     form.farmShares = QStringLiteral("20:30%:50");

@@ -199,6 +199,39 @@ TEST_F(SettingsDialogsTest, NoHospitalStateAsksFirstAndCancelSavesNothing)
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("10"));
 }
 
+TEST_F(SettingsDialogsTest, TheWebPageMovesToTheSavedAddressOrNothingIsSaved)
+{
+    QStringList served;
+    bool serves = false;
+    t.p.serveWebPage = [&](const QString& address, QString* message) {
+        served << address;
+        *message = serves ? QStringLiteral("网页已开启：http://") + address + u'/' : QStringLiteral("端口已被占用");
+        return serves;
+    };
+    frmOther dialog(t.p);
+    dialog.show();
+    setText(dialog, "txtWeb", QStringLiteral("127.0.0.1:8480"));
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("端口已被占用")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored(2, "GameTaskStar"), QStringLiteral("1,0,0"));
+
+    serves = true;
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(served, (QStringList{QStringLiteral("127.0.0.1:8480"), QStringLiteral("127.0.0.1:8480")}));
+    EXPECT_EQ(host.messages.last(), QStringLiteral("网页已开启：http://127.0.0.1:8480/"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("127.0.0.1:8480"));
+
+    // Saved again unchanged: the page is left as it is.
+    frmOther again(t.p);
+    again.show();
+    EXPECT_EQ(Control<QLineEdit>(again, "txtWeb").text(), QStringLiteral("127.0.0.1:8480"));
+    Control<QPushButton>(again, "cmdSave0").click();
+    EXPECT_EQ(served.size(), 2);
+}
+
 TEST_F(SettingsDialogsTest, ATimeOutThatIsNoNumberIsRefused)
 {
     frmOther dialog(t.p);

@@ -100,7 +100,7 @@ TEST(Entry, GatewayRefusesBadSessionsAndUnknownPlayers)
     const QString id = Json(zhao.entry).value("playerID").toString();
     EXPECT_FALSE(zhao.send("serverType=nosuch&eventID=1&playerID=" + id).body.contains("\"error\":0"));
     // the player lives on 1区 only
-    EXPECT_FALSE(zhao.client.post(zhao.client.baseUrl + "/s2/http.do", "serverType=player&eventID=1&playerID=" + id)
+    EXPECT_FALSE(zhao.client.post(zhao.client.url("s2") + "/http.do", "serverType=player&eventID=1&playerID=" + id)
                      .body.contains("\"error\":0"));
 }
 

@@ -25,7 +25,7 @@ struct FaultFixture : ::testing::Test {
     {
         id = sim.server.withWorld([](sim::World& w) { return w.player("zhao", "s1")->id; });
     }
-    Answer status() { return client.post(client.baseUrl + "/s1/http.do", kStatus + "&playerID=" + id); }
+    Answer status() { return client.post(client.url("s1") + "/http.do", kStatus + "&playerID=" + id); }
     void add(sim::FaultKind kind, const QString& match, std::optional<int> count = std::nullopt)
     {
         sim::FaultRule rule;
@@ -70,7 +70,7 @@ TEST_F(FaultFixture, RulesHitTheirKindOnlyAndStopAfterTheirCount)
     add(sim::FaultKind::Refusal, "serverType=play");   // not a whole kind: never matches
     EXPECT_TRUE(status().body.isEmpty());
     // another kind passes untouched
-    EXPECT_TRUE(client.post(client.baseUrl + "/s1/http.do", "serverType=build&eventID=1&playerID=" + id)
+    EXPECT_TRUE(client.post(client.url("s1") + "/http.do", "serverType=build&eventID=1&playerID=" + id)
                     .body.contains("\"error\":0"));
     EXPECT_TRUE(status().body.isEmpty());
     EXPECT_TRUE(status().body.contains("\"error\":0"));
@@ -83,7 +83,7 @@ TEST_F(FaultFixture, SkipLetsTheFirstRequestsThroughAndPathPrefixesMatchPortals)
     rule.match = "/official/";
     rule.skip = 1;
     sim.server.faults().add(rule);
-    const QString login = client.baseUrl + "/official/game_gateway/webgame_sanguo/login2.jsp?channel=null";
+    const QString login = client.url("official") + "/game_gateway/webgame_sanguo/login2.jsp?channel=null";
     EXPECT_EQ(client.get(login).status, 200);
     EXPECT_EQ(client.get(login).status, 500);
     EXPECT_TRUE(status().body.contains("\"error\":0"));
@@ -121,7 +121,7 @@ TEST_F(FaultFixture, NoAnswerHoldsPastTheClientTimeOutYetStopIsPrompt)
     std::thread held([&] {
         SimClient other(sim.server);
         other.http.set_read_timeout(30, 0);
-        other.post(other.baseUrl + "/s1/http.do", kStatus);
+        other.post(other.url("s1") + "/http.do", kStatus);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto before = std::chrono::steady_clock::now();

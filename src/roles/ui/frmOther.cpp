@@ -156,13 +156,20 @@ QWidget* frmOther::buildProgramWide()
     (new QVBoxLayout(browser))->addWidget(txtIE_);
     layout->addWidget(browser);
 
+    QGroupBox* web = frame(QStringLiteral("手机网页（在浏览器中查看和控制挂机）"));
+    txtWeb_ = lineEdit("txtWeb");
+    txtWeb_->setPlaceholderText(QStringLiteral("留空则不开启，例如 127.0.0.1:8480"));
+    txtWeb_->setToolTip(QStringLiteral("网页的地址和端口；不是本机地址时需要 TLS 证书（见说明）"));
+    (new QVBoxLayout(web))->addWidget(txtWeb_);
+    layout->addWidget(web);
+
     QGroupBox* backpack = frame(QStringLiteral("背包空间不够，且有元宝时自动扩充"));
     Check1_ = checkBox(QStringLiteral("Check1"), QStringLiteral("自动扩充背包"));
     Check1_->setToolTip(QStringLiteral("背包只剩不到2格且元宝不少于20时，用元宝扩充10格"));
     (new QVBoxLayout(backpack))->addWidget(Check1_);
     layout->addWidget(backpack);
     layout->addStretch(1);
-    for (QGroupBox* box : {quiz, timeOut, browser, backpack})
+    for (QGroupBox* box : {quiz, timeOut, browser, web, backpack})
         box->setFlat(true);
     return column;
 }
@@ -182,6 +189,7 @@ void frmOther::showForm(const OtherForm& form)
     txtHttpTimeOut_->setText(form.timeOutSeconds);
     txtIE_->setText(form.browserPath);
     Check1_->setChecked(form.expandBackpack);
+    txtWeb_->setText(form.webAddress);
 }
 
 OtherForm frmOther::form() const
@@ -200,6 +208,7 @@ OtherForm frmOther::form() const
     form.timeOutSeconds = txtHttpTimeOut_->text();
     form.browserPath = txtIE_->text();
     form.expandBackpack = Check1_->isChecked();
+    form.webAddress = txtWeb_->text();
     return form;
 }
 
@@ -214,7 +223,14 @@ bool frmOther::save(const std::vector<quint8>& roles)
     // Asked once, before anything is written: Cancel saves nothing and the dialog stays open.
     if (TreatsNoState(f) && !confirm(QStringLiteral("确定不进行武将医疗吗？")))
         return false;
+    QString web;
+    if (!ServeChangedWebAddress(p_, f, &web)) {
+        message(web);
+        return false;
+    }
     SaveOtherForm(p_, f, roles);
+    if (!web.isEmpty())
+        message(web);
     if (FarmPlanKept(f))
         message(FarmPlanKeptMessage);
     return true;

@@ -79,7 +79,7 @@ public:
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
     bool confirmDestructive(const QString& text) override;
-    QString askCaptcha(const QString& imagePath, const QString& digits, int seconds) override;
+    QString askCaptcha(const QImage& picture, const QString& digits, int seconds) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
