@@ -1,5 +1,6 @@
 // The backpack against the simulated city: reading it, the use and discard lists, and the
 // loops that must end when the game does not take an item away.
+#include "BigBackpack.h"
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
@@ -163,12 +164,7 @@ TEST(Backpack, ADiscardTheGameDoesNotCarryOutIsTriedOnce)
 TEST(Backpack, KeepsTheFirst121ItemsOfABiggerBackpack)
 {
     GameWorld w;
-    QByteArray stones;
-    for (int i = 0; i < 130; ++i)
-        stones += (i ? "," : "") + QStringLiteral(R"({"name":"石%1","index":%1,"aid":"a%1","num":1,"canUse":0,"isTuzhi":0})").arg(i).toUtf8();
-    w.script("serverType=beibao&eventID=1",
-             Ok(R"("yuanbao":0,"block":{"nowLijing":0,"nowCellCount":130,"maxCellCount":150,"maxCount":150,"beibao":[[],[],[],[)"
-                + stones + "],[]]}"));
+    ScriptBackpackOf130Stones(w);
     w.role.AutoDiuList = QStringLiteral(",石120,");
     w.script("serverType=beibao&eventID=5&", Refused("不能丢弃"));
 

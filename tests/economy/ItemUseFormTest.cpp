@@ -1,5 +1,6 @@
 // The item use settings and the backpack window: the settings saved to roles, the chooser's
 // list texts, the backpack lines, and using, discarding and settling items on the wire.
+#include "BigBackpack.h"
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
@@ -88,12 +89,7 @@ TEST(BackpackChooser, AddsEachPickedNameOnceBetweenCommas)
 TEST(BackpackChooser, ABackpackOfMoreThan121ItemsIsListedInPart)
 {
     GameWorld w;
-    QByteArray stones;
-    for (int i = 0; i < 130; ++i)
-        stones += (i ? "," : "") + QStringLiteral(R"({"name":"石%1","index":%1,"aid":"a%1","num":1,"canUse":0,"isTuzhi":0})").arg(i).toUtf8();
-    w.script("serverType=beibao&eventID=1",
-             Ok(R"("yuanbao":0,"block":{"nowLijing":0,"nowCellCount":130,"maxCellCount":150,"maxCount":150,"beibao":[[],[],[],[)"
-                + stones + "],[]]}"));
+    ScriptBackpackOf130Stones(w);
     LoadBackpack(w.p, w.R);
     for (const ChooserList which : {ChooserList::Use, ChooserList::Discard}) {
         const Chooser chooser = OpenChooser(w.role, which, QStringLiteral(",石3,"));
