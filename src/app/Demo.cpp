@@ -8,11 +8,13 @@
 #include "net/ActivityLog.h"
 #include "ops/Ops.h"
 #include "quiz/QuizBank.h"
+#include "roles/IniFile.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
+#include "shell/Startup.h"
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
@@ -260,6 +262,9 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
             + QStringLiteral("&pwd=") + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
+    // And an account the portal no longer knows: its logins fail, it is paused alone
+    // ("登录失败，本帐号暂停到…") and the others play on.
+    add(QStringLiteral("官网三国时代"), QStringLiteral("gone"), QStringLiteral("demo-gone"), QStringLiteral("3区"), QString());
     WriteStarterBank(p);
     // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
     WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
@@ -318,6 +323,9 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
 
     // A fresh folder every time: stored game links hold the simulated world's port.
     const QString dir = DemoFolder();
+    // A demo that runs already keeps its folder.
+    if (const qint64 pid = IniFile(QDir(dir).filePath(QStringLiteral("Setting.ini"))).usedElsewhere())
+        return Failure(FolderInUseMessage(pid, dir));
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     qputenv("QUILLMOOR_KEY_FILE", QDir(dir).filePath(QStringLiteral("secret.key")).toLocal8Bit());
@@ -334,7 +342,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     PrepareDemoFolder(dir, server);
     std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
                 "world's clock, %d seconds from now. Ctrl+C stops.\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 2,
                 SecondsBeforeQuiz);
     PrintDemoWebPage(dir);
     std::printf("\n");

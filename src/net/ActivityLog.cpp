@@ -42,10 +42,13 @@ QString OneLine(QString text)
 const auto OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const auto OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
 
+const QString FileInTheFoldersPlace = QStringLiteral("a file of that name is in the folder's place");
+
+
 // Opens for appending, creating the folder when it is missing. A private file (the activity
 // log: it names the roles and what they do) is made readable by its owner only, in a folder
-// of the owner's only.
-bool AppendBytes(const QString& path, const QByteArray& bytes, bool ownerOnly)
+// of the owner's only. A failure is told once for the file.
+bool AppendBytes(Program& p, const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
     QFile file(path);
     const auto mode = QIODevice::WriteOnly | QIODevice::Append;
@@ -55,17 +58,46 @@ bool AppendBytes(const QString& path, const QByteArray& bytes, bool ownerOnly)
         QDir().mkpath(folder);
         if (ownerOnly)
             QFile::setPermissions(folder, OwnerFolder);
-        if (!open())
+        if (!open()) {
+            TellWriteFailure(p, path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString());
             return false;
+        }
     }
-    return file.write(bytes) == bytes.size();
+    if (file.write(bytes) == bytes.size())
+        return true;
+    TellWriteFailure(p, path, file.errorString());
+    return false;
+}
+
+// The encoding a text file other programs may have written is in; the code page when it is new.
+TextFileEncoding EncodingOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? EncodingOfTextFile(file.read(3)) : TextFileEncoding::CodePage;
 }
 }
 
-void PrepareDataFolder(const Program& p)
+void TellWriteFailure(Program& p, const QString& path, const QString& why)
+{
+    // A file in the place of the file's folder is told once, for the folder.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const bool folderIsAFile = folder.exists() && !folder.isDir();
+    const QString told = folderIsAFile ? folder.filePath() : path;
+    if (p.toldUnwritable.contains(told))
+        return;
+    p.toldUnwritable.insert(told);   // first: telling it writes the log, which may fail too
+    p.warn(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(told), folderIsAFile ? FileInTheFoldersPlace : why));
+}
+
+void PrepareDataFolder(Program& p)
 {
     const QDir folder(p.dataDir());
-    QDir().mkpath(folder.path());
+    if (!QDir().mkpath(folder.path())) {
+        TellWriteFailure(p, folder.path(),
+                         (QFileInfo::exists(folder.path()) ? FileInTheFoldersPlace : QStringLiteral("it cannot be made"))
+                             + QStringLiteral("; no activity log file and no status for 'quillmoor status' are written"));
+        return;
+    }
     QFile::setPermissions(folder.path(), OwnerFolder);
     for (const QString& name : folder.entryList({QStringLiteral("Log*.txt")}, QDir::Files))
         QFile::setPermissions(folder.filePath(name), OwnerFile);
@@ -99,7 +131,7 @@ void WriteLog(Program& p, quint8 role, const QString& text)
     p.host->logTextChanged(line);
     if (p.onLogLine)
         p.onLogLine(line);
-    AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
+    AppendBytes(p, DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
                 true);
     WaitMs(p, 0);
 }
@@ -107,8 +139,9 @@ void WriteLog(Program& p, quint8 role, const QString& text)
 void AppendTextFile(Program& p, const QString& name, const QString& text)
 {
     const QString path = FileInProgramFolder(p.programDir, name);
+    // A file another program wrote in UTF-8 or UTF-16 (with a byte-order mark) stays in it.
     if (!text.isEmpty() && !path.isEmpty())
-        AppendBytes(path, ToCodePage(text + Crlf), false);
+        AppendBytes(p, path, EncodeForTextFile(text + Crlf, EncodingOfFile(path)), false);
     WaitMs(p, 0);
 }
 

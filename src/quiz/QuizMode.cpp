@@ -1,5 +1,6 @@
 // The quiz mode: the scheduler starts it, the quiz timer runs it and hands play back.
 #include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
@@ -81,7 +82,7 @@ void StartQuiz(Program& p)
     QuizNextTick(p) = p.clock->tickCount() - 1;   // due at once
     quiz.QuizQuestionNo = 0;
     if (quiz.QuestionBank.isEmpty())
-        quiz.QuestionBank = ReadTextFile(p, QuestionBankFile);
+        quiz.QuestionBank = ReadQuestionBank(p);
 
     quiz.active = true;
     quiz.startTick = p.clock->tickCount();

@@ -63,10 +63,14 @@ public:
     // changes is written, and the write counts as failed for the given reason.
     void abandon(const QString& reason);
 
-    // A window or play holds the folder's use for its life, so that changes that would move
-    // roles under it (removing a role) can be refused while it runs.
+    // A window or play holds the folder's use for its life: one of them at a time plays the
+    // folder's roles, and changes that would move roles under it (removing a role) are refused
+    // while it runs. Claiming fails (usedElsewhere() then names the holder) while another live
+    // program holds it.
     void claimUse();
-    // The process id of another live program that holds the folder's use, or 0.
+    bool claimedUse() const { return use_ != nullptr; }
+    // The process id of another live program that holds the folder's use (-1 when it cannot be
+    // told), or 0.
     qint64 usedElsewhere() const;
 
     class Batch {

@@ -113,6 +113,17 @@ inline constexpr int BuildingSlotCount = 35;
 inline constexpr int ResearchEntryCount = 30;
 inline constexpr int BackpackCapacity = 121;
 
+// How unattended play spaces the turns of a role whose turns fail, so that the other roles keep
+// theirs: no turn before restUntil (a backoff after failed turns, or a pause after a failed login).
+struct RoleTurns {
+    double restUntil = 0;
+    bool loginPaused = false;          // the rest is a pause after a failed login
+    bool pauseTold = false;            // that pause was posted; again once a login has succeeded
+    quint8 failedTurns = 0;            // turns in a row that ended in an error
+    bool loggedIn = false;             // the running turn logged the role in
+    std::vector<double> failedLogins;  // when the role logged in for turns that failed, last hour
+};
+
 // One game account the program plays: its login, its settings and the game state read on
 // its visits. Only the settings survive a restart.
 struct RoleRecord {
@@ -133,6 +144,7 @@ struct RoleRecord {
     QString ProxyPwd;
     // Scheduler visits in a row whose login failed (the user is told at the third).
     quint8 failedLoginVisits = 0;
+    RoleTurns turns;
     // Secrets stored under a key this program does not have (key -> the stored text): written
     // back as they stand while their field stays empty, until the user types them again.
     QHash<QString, QString> unopenedSecrets;

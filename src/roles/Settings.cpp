@@ -90,7 +90,11 @@ bool OpenSettingsFile(Program& p, QString* error)
         *error = p.settings.lastError();
         return false;
     }
-    return SecretBox::CheckKeyFile(error);
+    QString notice;
+    const bool usable = SecretBox::CheckKeyFile(error, &notice);
+    if (!notice.isEmpty())
+        p.warn(notice);
+    return usable;
 }
 
 void LoadStartupSettings(Program& p)

@@ -72,6 +72,9 @@ void LoginRole(Program& p, quint8 role, qint16& nation)
 {
     const RoleRecord& r = p.role(role);
     p.GatewayUrl.clear();
+    // The transport outcome read below is this attempt's: another role's failed request (its
+    // proxy down, say) must not keep this role from its portal.
+    p.Http->IsTimeOut = 0;
     // The role's proxy carries all of its session, from the portal login on.
     p.SessionProxy = HttpProxy{r.ProxyUrl.trimmed(), r.ProxyUser, r.ProxyPwd};
     p.Http->SetProxy(p.SessionProxy);

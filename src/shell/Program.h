@@ -6,6 +6,7 @@
 #include "roles/RoleRecord.h"
 #include "shell/GameError.h"
 
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -106,6 +107,7 @@ struct Program {
     // window): false when it cannot, and what to tell the user either way.
     std::function<bool(const QString& address, QString* message)> serveWebPage;
     bool warnedUndecodable = false;
+    QSet<QString> toldUnwritable;     // files whose failed writes were told (once each)
 
     RoleRecord& role(int i) { return Roles[static_cast<size_t>(i)]; }
 

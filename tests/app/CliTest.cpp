@@ -89,6 +89,13 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
         {{"roles", "add", "--channel", "直接使用Url注册", "--user", "a", "--server", "s"}, 2, {}, "--url"},
         {{"roles", "frobnicate"}, 2, {}, "frobnicate"},
         {{"settings", "get"}, 2, {}, "usage"},
+        // Names that would not read back as themselves: a line break would add a second header.
+        {{"settings", "set", "Role1]\n[Role1", "TaskList", "1"}, 2, {}, "the section name holds a bracket"},
+        {{"settings", "set", "Role2\nTaskList=1", "x", "1"}, 2, {}, "the section name holds a control character"},
+        {{"settings", "set", "Role1", "Task\r\nList", "1"}, 2, {}, "the key name holds a control character"},
+        {{"settings", "set", "[Role1]", "TaskList", "1"}, 2, {}, "bracket"},
+        {{"settings", "set", "Role1", "a=b", "1"}, 2, {}, "\"=\""},
+        {{"settings", "set", "Role1", " ", "1"}, 2, {}, "the key name is empty"},
         {{"nonsense"}, 2, {}, "usage"},
         {{"play", "--web"}, 2, {}, "usage: play"},
         {{"play", "--web", "8480"}, 2, {}, "127.0.0.1:8480"},
@@ -107,6 +114,23 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
     const ProcessRun web = run({"play", "--web", "192.0.2.7:8480"});
     ExpectOneLineError(web, 1, QStringLiteral("SSH 隧道"));
     EXPECT_FALSE(web.out.contains(QStringLiteral("开始挂机")));
+}
+
+// A "ListCount" larger than the role sections lists the roles that are there, says so, and
+// leaves room for the next role.
+TEST_F(Cli, AListCountBeyondTheRolesThereIsToldAndTheRolesThereCount)
+{
+    addRole();
+    addRole();
+    ASSERT_EQ(run({"settings", "set", "UserInfo", "ListCount", "256"}).code, 0);
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ListCount）为 256，但只有 2 个帐号段"))) << r.err.toStdString();
+    r = run({"roles", "add", "--channel", "官网三国时代", "--user", "carol", "--server", "s1"}, "pw\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("added role 3\n"));
+    EXPECT_EQ(run({"settings", "get", "UserInfo", "ListCount"}).out, QStringLiteral("3\n"));
 }
 
 TEST_F(Cli, HelpAndVersionOnStdout)
@@ -142,6 +166,20 @@ TEST_F(Cli, SecretsAreSealedAndNeverShown)
     for (const char* secret : {"LINKSECRET", "NEWSECRET", "typedagain"})
         EXPECT_FALSE(raw.contains(secret)) << secret;
     EXPECT_EQ(run({"settings", "get", "Role1", "GameUser"}).out, QStringLiteral("alice\n"));
+}
+
+// A key file others may read (copied over as 0644, say) is made the owner's only, and said once.
+TEST_F(Cli, AKeyFileReadableByOthersIsMadeTheOwnersOnly)
+{
+    addRole();
+    const QString key = path("key");
+    ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, QStringLiteral("quillmoor: the key file %1 could be read by others; it is now readable by its owner only\n").arg(key));
+    EXPECT_EQ(QFile::permissions(key), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    r = run({"roles"});
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 // A key file that is there but unusable: every command stops with one line naming it.

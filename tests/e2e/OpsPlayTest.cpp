@@ -60,6 +60,13 @@ TEST_F(OpsPlay, StatusBesidePlayAndTheStopIsPosted)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("赵安")) && lines[1].contains(QStringLiteral("logged in"))
                 && lines[1].contains(QStringLiteral("收资源 ")) && lines[1].contains(QStringLiteral("; 收摇钱树 ")))
         << lines[1].toStdString();
+    // A second play on the same folder would serve every role twice: it refuses, naming the first.
+    const ProcessRun second = run({"play", "--for", "5"});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("quillmoor (process %1) is already playing the roles of").arg(play.processId())))
+        << second.err.toStdString();
+    EXPECT_TRUE(second.out.isEmpty()) << second.out.toStdString();
+
     const QJsonObject json = QJsonDocument::fromJson(run({"status", "--json"}).out.toUtf8()).object();
     EXPECT_TRUE(json.value(QStringLiteral("running")).toBool());
     EXPECT_EQ(json.value(QStringLiteral("roles")).toArray().at(0).toObject().value(QStringLiteral("server")).toString(),

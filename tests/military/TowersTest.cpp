@@ -151,6 +151,35 @@ TEST_F(Towers, TheTombClaimsByItemAndWaitsForTheNextDayWhenItsChancesAreUsed)
     EXPECT_EQ(entry().nextRun, NextGameDay(w.role.ServerDayStart));
 }
 
+// Generals away on another mission: the climb waits for them. Nothing is allocated, trained
+// or started, and the entry comes back when the last of them is home.
+TEST_F(Towers, AClimbWaitsForItsGeneralsToComeBack)
+{
+    for (const int mode : {int(Tower), int(Tomb)}) {
+        SCOPED_TRACE(mode);
+        ChallengeEntry e;
+        e.mode = mode;
+        e.reserves = {100, 0, 0, 0, 0};
+        setEntry(e);
+        const qint64 backAt = w.simNowMs() + 20 * sim::kMinuteMs;
+        w.world([backAt](sim::World& world, sim::Player& player) {
+            for (sim::General& g : world.armies().army(world, player).generals)
+                if (g.id == u"101" || g.id == u"102") {
+                    g.status = QStringLiteral("出征");
+                    g.busyUntil = g.id == u"101" ? backAt - 5 * sim::kMinuteMs : backAt;
+                }
+        });
+        readRoster();
+        const QString kind = mode == Tower ? QStringLiteral("tower") : QStringLiteral("towerTwo");
+
+        mode == Tower ? DoTower(w.p, w.R, 0) : DoTowerTwo(w.p, w.R, 0);
+
+        EXPECT_EQ(w.bodies(), QStringList{QStringLiteral("serverType=%1&eventID=1").arg(kind)});
+        EXPECT_NEAR(entry().nextRun, now() + 20 * OneMinute, Moment);
+        bringGeneralsHome();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -48,6 +48,8 @@ TEST_F(FaultFixture, EachKindAnswersAsItsName)
         {sim::FaultKind::GameTimeout, 200, ",\"error\":\"timeout\","},
         {sim::FaultKind::Refusal, 200, "\"error\":1"},
         {sim::FaultKind::BadJson, 200, "\"block\":[{\"value\":\"x\"},}"},
+        {sim::FaultKind::HugeCount, 200, "{\"error\":0,\"block\":{\"length\":2000000000}}"},
+        {sim::FaultKind::LongText, 200, "\"block\":\"xxxxxxxx"},
         {sim::FaultKind::SlowAnswer, 200, "\"error\":0"},   // the real answer, late
     };
     for (const auto& c : cases) {
@@ -87,6 +89,25 @@ TEST_F(FaultFixture, SkipLetsTheFirstRequestsThroughAndPathPrefixesMatchPortals)
     EXPECT_EQ(client.get(login).status, 200);
     EXPECT_EQ(client.get(login).status, 500);
     EXPECT_TRUE(status().body.contains("\"error\":0"));
+}
+
+TEST(Faults, MatchesByKindEventPathOrEveryGatewayRequest)
+{
+    const struct {
+        const char* match;
+        const char* kind;
+        bool hits;
+    } cases[] = {
+        {"*", "/official/login", true},
+        {"serverType=*", "serverType=farm&eventID=13", true},
+        {"serverType=*", "/s1/sanguo/index.jsp", false},   // a game page, not the gateway
+        {"serverType=farm", "serverType=farm&eventID=13", true},
+        {"serverType=farm", "serverType=farmX&eventID=1", false},
+        {"serverType=farm&eventID=1", "serverType=farm&eventID=13", false},
+        {"/official/", "/official/login", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sim::FaultMatches(QString::fromLatin1(c.match), QString::fromLatin1(c.kind)), c.hits) << c.match << " " << c.kind;
 }
 
 TEST(Faults, RateIsSeededAndRoughlyKept)

@@ -113,6 +113,17 @@ TEST_F(BatchToolsWire, RecruitingChecksTheCostAndAsksFirst)
                                                    "serverType=jiuguan&eventID=3&officerID=7002&shopType=0&goodsIndex=2"}));
 }
 
+// Exactly the free cells the bought scrolls need are enough: only fewer are refused.
+TEST_F(BatchToolsWire, ExactlyTheFreeCellsNeededAreEnough)
+{
+    w.role.cellsMax = 20;   // 44 scrolls to buy take 4 cells: 3 free, and 1 the 5 scrolls in the bag free
+    w.role.cellsUsed = 17;
+    host().confirmAnswer = false;
+    RecruitOnRole(w.p, w.R, 11, 49);
+    EXPECT_TRUE(host().messages.isEmpty()) << host().messages.join('\n').toStdString();
+    EXPECT_EQ(host().questions.size(), 1);
+}
+
 TEST_F(BatchToolsWire, AStopEndsTheRunAtTheNextRequest)
 {
     int requests = 0;
