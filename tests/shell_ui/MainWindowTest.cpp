@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -347,4 +349,25 @@ TEST_F(MainWindowTest, HostCallsReachTheLists)
     EXPECT_FALSE(find<QGroupBox>("Frame1_5").isEnabled());
     host.setStatusLabel(3, QStringLiteral("42"));
     EXPECT_EQ(find<QLabel>("lblInfo3").text(), QStringLiteral("42"));
+}
+
+// A question before something that cannot be undone preselects Cancel: a reflex Enter keeps
+// things as they are. Other questions preselect OK.
+TEST_F(MainWindowTest, AQuestionBeforeSomethingLastingPreselectsCancel)
+{
+    TestWindow& window = open();
+    for (const bool lasting : {true, false}) {
+        SCOPED_TRACE(lasting);
+        QMessageBox::StandardButton preset = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&preset] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            preset = box->standardButton(box->defaultButton());
+            box->done(QMessageBox::Cancel);
+        });
+        const QString question = QStringLiteral("确定需要丢弃吗？");
+        EXPECT_FALSE(lasting ? window.frmMain::confirmDestructive(question) : window.frmMain::confirm(question));
+        EXPECT_EQ(preset, lasting ? QMessageBox::Cancel : QMessageBox::Ok);
+    }
 }

@@ -27,6 +27,11 @@ public:
         questions << text;
         return confirmAnswer;
     }
+    bool confirmDestructive(const QString& text) override
+    {
+        destructiveQuestions << text;
+        return confirmAnswer;
+    }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
     QString roleListLine(int role) const override { return roleLines.value(role); }
@@ -44,6 +49,7 @@ public:
     QStringList logLines;
     QStringList messages;
     QStringList questions;      // every confirm(), answered with confirmAnswer
+    QStringList destructiveQuestions;   // every confirmDestructive() (Cancel preselected), likewise
     bool confirmAnswer = true;
     QStringList reportPaths;
     QStringList reportTexts;   // the report files' contents as the viewer read them (code page)

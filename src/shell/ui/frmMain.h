@@ -78,6 +78,7 @@ public:
     void showReport(const QString& path) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDestructive(const QString& text) override;
     QString askCaptcha(const QImage& picture, const QString& digits, int seconds) override;
 
 protected:
