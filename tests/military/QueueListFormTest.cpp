@@ -137,8 +137,9 @@ TEST_F(QueueListForm, TheEditedListKnowsWhetherItDiffersFromTheRoles)
         EXPECT_EQ(ApplyEditedEntry(list, c.row, c.result), c.selected);
         EXPECT_EQ(list.edited, c.edited);
         ASSERT_EQ(list.rows.size(), c.rows);
-        if (c.row == 0)
+        if (c.row == 0) {
             EXPECT_EQ(list.rows[0].runsToday, 0);   // a row handed back shows no runs
+        }
         EXPECT_EQ(QueueDefinitions(list)[0], ModeDefinition(Bandits));
     }
     QueueListEdit list = ReadQueueList(r);
