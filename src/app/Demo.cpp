@@ -75,7 +75,7 @@ QString BuiltTaskList()
 
 // The daily quiz: noon on the world's clock comes a few seconds into the demo, and its
 // questions follow each other within a second, so the whole quiz fits into the first minute.
-constexpr int SecondsBeforeQuiz = 4;
+constexpr int SecondsBeforeQuiz = 6;
 constexpr qint64 DemoQuestionMs = 700;
 constexpr qint64 DemoReadyMs = 200;
 
@@ -107,26 +107,34 @@ void WriteStarterBank(Program& p)
     }
 }
 
-// An expedition queue for a role's first two generals (every simulated army starts with 关平
-// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2), surprise attacks (mode 4),
-// the pass challenge (mode 7, fought by the first) or the tower (mode 8, from floor 1).
+// An expedition queue entry, from now on, ten runs a day. Every simulated army starts with
+// 关平 101, 廖化 102, 周仓 103 (poisoned), 马岱 104 (dying, stationed abroad) and 黄月英 105:
+// bandits (mode 2), surprise attacks (mode 4), the pass challenge (mode 7, fought by the first)
+// and the tower (mode 8, from floor 1) go with 关平 and 廖化; prestige bandits (mode 1, which
+// looks at the notifications first) with 周仓 alone, allowed targets of twice his fight; a
+// bandit stronghold on the map (mode 3, battle 7 against target type 5 as "攻击设置" writes it)
+// with 周仓 and 马岱 once the hospital has had them (infantry for both: the young office opens
+// no cavalry yet).
 QString DemoQueueDefinition(int mode)
 {
     const bool surprise = mode == SurpriseAttack;
+    const bool stronghold = mode == BanditStronghold;
     QStringList d(QueueField::Count, QStringLiteral("0"));
-    d[QueueField::GeneralNames] = QStringLiteral("关平%2C廖化");
+    d[QueueField::GeneralNames] = stronghold ? QStringLiteral("周仓%2C马岱")
+                                  : mode == PrestigeBandits ? QStringLiteral("周仓") : QStringLiteral("关平%2C廖化");
     d[QueueField::TargetNames] = QString();
-    d[QueueField::OfficerIds] = QStringLiteral("101%2C102");
+    d[QueueField::OfficerIds] = stronghold ? QStringLiteral("103%2C104")
+                                : mode == PrestigeBandits ? QStringLiteral("103") : QStringLiteral("101%2C102");
     d[QueueField::Mode] = QString::number(mode);
-    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : QStringLiteral("1");
-    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : QStringLiteral("2");
+    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : stronghold ? QStringLiteral("5") : QStringLiteral("1");
+    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : stronghold ? QStringLiteral("7") : QStringLiteral("2");
     d[QueueField::TargetIds] = QString();
-    d[QueueField::StrengthLimit] = QStringLiteral("80");
+    d[QueueField::StrengthLimit] = mode == PrestigeBandits ? QStringLiteral("200") : stronghold ? QStringLiteral("100") : QStringLiteral("80");
     d[QueueField::StartNow] = QStringLiteral("True");
     d[QueueField::StartTime] = QStringLiteral("00:00:00");
     d[QueueField::RunsPerDay] = QStringLiteral("10");
     d[QueueField::TowerFloor] = QStringLiteral("1");
-    d[QueueField::TroopText] = DefaultTroopText;
+    d[QueueField::TroopText] = stronghold ? QStringLiteral("BNB1B1B1B1") : DefaultTroopText;
     return d.join(u',');
 }
 
@@ -193,12 +201,13 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     for (const DemoRole& d : DemoRoles)
         add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
             QString::fromUtf8(d.server), QString());
-    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits; the second
-    // makes surprise attacks (its city holds surprise-attack orders).
+    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits, and 周仓 and
+    // 马岱 take on a bandit stronghold; the second makes surprise attacks (its city holds
+    // surprise-attack orders).
     RoleRecord& first = p.role(1);
     first.AutoLoyalty = 80;
-    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}};
-    first.ChuZhengCount = 1;
+    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}, QueueEntry{DemoQueueDefinition(BanditStronghold)}};
+    first.ChuZhengCount = 2;
     // The first role also recruits at the tavern all day long: up to ten refreshes for a general
     // of 史诗 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
     first.AutoShuaJiangStr = {QStringLiteral("00:00:01;1440,10,4,0")};
@@ -213,10 +222,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     // The fourth role (李智, 1区) has a slot from 11:59 on the world's clock (the demo starts
     // inside it), padded by the first role as its small account: 赵安 spends scrolls until it
     // draws a 精良 general.
-    RoleRecord& fourth = p.role(4);
-    fourth.AutoShuaJiangStr = {QStringLiteral("11:59:00;10,5,4,1,3,8")};
-    fourth.AutoShuaJiangNumber = 1;
-    fourth.AutoShuaJiangLitleStr = QStringLiteral("1");
+    RoleRecord& li = p.role(4);
+    li.AutoShuaJiangStr = {QStringLiteral("11:59:00;10,5,4,1,3,8")};
+    li.AutoShuaJiangNumber = 1;
+    li.AutoShuaJiangLitleStr = QStringLiteral("1");
     SaveRoleSettings(p, 4, SaveRewrite);
     RoleRecord& second = p.role(2);
     second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
@@ -230,12 +239,14 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         r.ChuZhengCount = 1;
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     }
-    // The eighth role (褚良, 2区) hunts the bandits of its prestige quests: each look at them goes
-    // through the role's notifications and war reports first.
-    RoleRecord& eighth = p.role(8);
-    eighth.ChuZhengList = {QueueEntry{DemoQueueDefinition(PrestigeBandits)}};
-    eighth.ChuZhengCount = 1;
-    SaveRoleSettings(p, 8, SaveRewrite);
+    // The fourth role's 周仓 also hunts prestige quest bandits: the entry first deals with the
+    // notifications (a friend request accepted, "--同意", and the war reports told), and the
+    // three-star prestige quest on offer is worth a bandit.
+    RoleRecord& fourth = p.role(4);
+    fourth.ChuZhengList.push_back(QueueEntry{DemoQueueDefinition(PrestigeBandits)});
+    fourth.ChuZhengCount = static_cast<qint16>(fourth.ChuZhengList.size());
+    fourth.GameTaskStar = QStringLiteral("3,0,0");
+    SaveRoleSettings(p, 4, SaveRewrite);
     // The fifth role fights in the arena at once: infantry for every general (any arm may lead
     // it) and its general supporting abroad called home, so nobody is waited for.
     p.role(5).JingjiChangPeibing = QStringLiteral("5B100");

@@ -29,7 +29,9 @@ QString Element(int i) { return QStringLiteral("block[%1]").arg(i); }
 
 QString FarmQuery(int eventId, const QString& fid, int relation)
 {
-    return QStringLiteral("serverType=farm&eventID=%1&haoyouID=%2&relation=%3").arg(eventId).arg(EncodeQueryValue(fid)).arg(relation);
+    // The encoded id is appended, not put through arg(): its "%2B" would be taken for a marker.
+    return QStringLiteral("serverType=farm&eventID=%1&haoyouID=").arg(eventId) + EncodeQueryValue(fid)
+           + QStringLiteral("&relation=%1").arg(relation);
 }
 
 // Reads the relation list into slot 0; false (and the task an hour ahead) when it is empty.

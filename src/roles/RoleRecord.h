@@ -49,6 +49,14 @@ struct TargetRecord {
     quint8 banditKind = 0;
 };
 
+// What a role's surprise-attack list showed when it was last read in its session (it lends the
+// list to the other roles of its server), and until when that is taken as the game's.
+struct SurpriseSighting {
+    std::vector<TargetRecord> targets;
+    double until = 0;
+    bool loginFailed = false;   // the role could not be logged in to look
+};
+
 // One expedition queue; only the definition text is stored in the settings file.
 struct QueueEntry {
     QString definition;
@@ -208,6 +216,8 @@ struct RoleRecord {
     qint32 prestige = 0;
     qint16 targetCount = 0;
     std::vector<TargetRecord> targets;
+    SurpriseSighting surpriseSeen;
+    quint8 surpriseLender = 0;   // the role whose list the last surprise target came from; 0 own
     QString dispatchCities;
     std::vector<QueueEntry> ChuZhengList;
     qint16 ChuZhengCount = 0;
@@ -256,6 +266,7 @@ struct RoleRecord {
     qint16 AutoLoyalty = 0;
     QString AutoGfs;
     QString AutoHeiShiBuy;
+    qint16 AutoKuoBeibao = 1;   // "自动扩充背包": buy cells with yuanbao when the backpack is nearly full
     double BlackMarketDue = 0;
     double OfferingDue = 0;
     double RingDue = 0;

@@ -71,6 +71,8 @@ const TextSetting ProxyKeys[] = {
 // Program-wide secrets of "UserInfo": a webhook URL carries the token that lets anyone post.
 const char* const ProgramSecretKeys[] = {"WebhookUrl"};
 const NumberSetting LoyaltyKey = {"AutoLoyalty", &RoleRecord::AutoLoyalty, 0};
+// Written only when turned off: the sections of roles that buy cells stay as they were.
+const NumberSetting BackpackExpansionKey = {"AutoKuoBeibao", &RoleRecord::AutoKuoBeibao, 1};
 const TextSetting ShopKeys[] = {
     {"AutoGfs", &RoleRecord::AutoGfs, ""},
     {"AutoHeiShiBuy", &RoleRecord::AutoHeiShiBuy, "*图纸,五级混元石"},
@@ -179,6 +181,7 @@ void ReadRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) ReadText(p, section, s, r);
     ReadNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) ReadText(p, section, s, r);
+    ReadNumber(p, section, BackpackExpansionKey, r);
     for (const auto& s : ProxyKeys) ReadText(p, section, s, r);
     r.RecruitState = QStringLiteral(",0,%1,0").arg(r.AutoShuaJiangQ);
 }
@@ -208,6 +211,8 @@ void WriteRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) WriteText(p, section, s, r);
     WriteNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) WriteText(p, section, s, r);
+    if (r.AutoKuoBeibao != BackpackExpansionKey.defaultValue)
+        WriteNumber(p, section, BackpackExpansionKey, r);
     for (const auto& s : ProxyKeys)
         if (!(r.*s.field).isEmpty() || r.unopenedSecrets.contains(Key(s.key)))
             WriteText(p, section, s, r);
@@ -292,7 +297,7 @@ void LoadAllSettings(Program& p)
 void ResetRoleSettings(RoleRecord& r)
 {
     ForEachResettableText([&r](const TextSetting& s) { r.*s.field = QString::fromUtf8(s.defaultText); });
-    for (const NumberSetting* s : {&MinJuNKey, &RecruitQualityKey, &LoyaltyKey})
+    for (const NumberSetting* s : {&MinJuNKey, &RecruitQualityKey, &LoyaltyKey, &BackpackExpansionKey})
         r.*s->field = s->defaultValue;
     r.AutoShuaJiangNumber = 0;
     r.AutoShuaJiangStr.clear();

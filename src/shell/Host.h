@@ -39,6 +39,9 @@ public:
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }
+    // The same before something that cannot be undone: Cancel is the preselected answer, so a
+    // reflex Enter keeps things as they are.
+    virtual bool confirmDestructive(const QString& text) { return confirm(text); }
     // Asks the user to read a captcha picture (as the program's decoder drew it, the picture the
     // recognizer read): the dialog starts with `digits` (what the program read itself) and
     // confirms by itself after `seconds`. Empty when cancelled, and when there is no window to ask in.

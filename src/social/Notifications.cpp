@@ -152,9 +152,11 @@ void AnswerFriendRequest(Program& p, quint8 role, const Hotspot& h)
     const std::optional<FollowUp> f = OpenFriendRequest(p, role, h);
     if (!f)
         return;
-    if (AcceptableFriendRequest(*f))
-        Act(p, *f);
-    WriteLog(p, role, f->who + u' ' + f->what);
+    const std::optional<QString> answer = AcceptableFriendRequest(*f) ? Act(p, *f) : std::nullopt;
+    // An accepted request says so, as the acceptance pass writes it: the request alone would
+    // read as still waiting.
+    const bool accepted = answer && answer->contains(QLatin1String("\"error\":0"));
+    WriteLog(p, role, f->who + u' ' + f->what + (accepted ? QStringLiteral("--同意") : QString()));
 }
 
 bool IsPlainMessage(int type)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -243,4 +244,16 @@ TEST_F(Cli, DamagedSettingsFileIsLeftAloneUnlessForced)
     QFile copy(dir.filePath(copies[0]));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), garbage);
+}
+
+// On a machine where the demo never ran, its folder does not exist yet: that is nobody's lock.
+TEST_F(Cli, TheDemoStartsWhereItNeverRanBefore)
+{
+    QTemporaryDir home;
+    const QString data = QDir(home.path()).filePath(QStringLiteral("data"));
+    const ProcessRun r = RunQuillmoor(dir.path(), {"demo", "--headless", "--for", "2"}, {}, 30000,
+                                      {QStringLiteral("XDG_DATA_HOME=") + data});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Simulated game world at"))) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath(QStringLiteral("quillmoor-demo/Setting.ini"))));
 }

@@ -118,14 +118,15 @@ TEST_F(SettingsDialogsTest, OtherSettingsStoreTheRoleAndTheProgramWideValues)
     frmOther dialog(t.p);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("其它设置"));
-    EXPECT_EQ(Control<QComboBox>(dialog, "cobFarm").currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(dialog, "cobFarm").currentText(), QStringLiteral("只收获"));
     EXPECT_EQ(Control<QLineEdit>(dialog, "txtFarm").text(), QStringLiteral("30%:35%:35%"));
     EXPECT_EQ(Control<QComboBox>(dialog, "cmbSw").currentText(), QStringLiteral("1"));
     EXPECT_TRUE(Control<QCheckBox>(dialog, "chkWjState3").isChecked());
     EXPECT_EQ(Control<QLineEdit>(dialog, "txtHttpTimeOut").text(), QStringLiteral("5"));
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "Check1").isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "Check1").isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "Check1").isChecked());   // 自动扩充背包, as the roles buy cells
 
-    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(1);
+    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(2);   // 2小时
     setText(dialog, "txtFarm", QStringLiteral("20%:40%:40%"));
     Control<QComboBox>(dialog, "cmbJz").setCurrentIndex(3);
     Control<QCheckBox>(dialog, "chkWjState0").click();
@@ -144,6 +145,34 @@ TEST_F(SettingsDialogsTest, OtherSettingsStoreTheRoleAndTheProgramWideValues)
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("20"));
     EXPECT_EQ(stored(0, "TimeOut"), QStringLiteral("8000"));
     EXPECT_EQ(t.p.HttpTimeOutMs, 8000);
+}
+
+// "只收获" can be chosen again after a crop duration; shares that do not add up to 100 keep the
+// farm plan, save the rest and say so.
+TEST_F(SettingsDialogsTest, TheFarmPlanCanGoBackToHarvestOnlyAndBadSharesKeepIt)
+{
+    {
+        frmOther dialog(t.p);
+        dialog.show();
+        auto& farm = Control<QComboBox>(dialog, "cobFarm");
+        farm.setCurrentIndex(3);
+        farm.setCurrentIndex(farm.findText(QStringLiteral("只收获")));
+        Control<QCheckBox>(dialog, "Check1").click();
+        Control<QPushButton>(dialog, "cmdSave0").click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+        EXPECT_EQ(stored(2, "AutoKuoBeibao"), QStringLiteral("0"));
+    }
+    frmOther dialog(t.p);
+    dialog.show();
+    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(1);
+    setText(dialog, "txtFarm", QStringLiteral("30%:30%:30%"));
+    setText(dialog, "txtWctx", QStringLiteral("25"));
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(host.messages.last(), FarmPlanKeptMessage);
+    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+    EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("25"));
 }
 
 TEST_F(SettingsDialogsTest, NoHospitalStateAsksFirstAndCancelSavesNothing)

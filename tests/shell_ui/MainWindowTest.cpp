@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -364,4 +366,25 @@ TEST_F(MainWindowTest, NoticesOfTheGameShareOneWindow)
     EXPECT_TRUE(viewers[0]->toPlainText().contains(QStringLiteral(R"("n":1)")));
     EXPECT_TRUE(viewers[0]->toPlainText().contains(QStringLiteral(R"("n":2)")));
     EXPECT_TRUE(w.findChildren<QPlainTextEdit*>(QStringLiteral("reportViewer")).isEmpty());
+}
+
+// A question before something that cannot be undone preselects Cancel: a reflex Enter keeps
+// things as they are. Other questions preselect OK.
+TEST_F(MainWindowTest, AQuestionBeforeSomethingLastingPreselectsCancel)
+{
+    TestWindow& window = open();
+    for (const bool lasting : {true, false}) {
+        SCOPED_TRACE(lasting);
+        QMessageBox::StandardButton preset = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&preset] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            preset = box->standardButton(box->defaultButton());
+            box->done(QMessageBox::Cancel);
+        });
+        const QString question = QStringLiteral("确定需要丢弃吗？");
+        EXPECT_FALSE(lasting ? window.frmMain::confirmDestructive(question) : window.frmMain::confirm(question));
+        EXPECT_EQ(preset, lasting ? QMessageBox::Cancel : QMessageBox::Ok);
+    }
 }

@@ -290,7 +290,7 @@ TEST(SimNotices, ANewPlayersNotificationsAreDealtWithOnce)
     const qint64 foodBefore = w.world([](sim::World&, sim::Player& p) { return p.food; });
     CheckNotifications(w.p, w.R);
     const QStringList log = w.log();
-    EXPECT_TRUE(log.contains(QStringLiteral("孙仲谋 请求加你为好友")));
+    EXPECT_TRUE(log.contains(QStringLiteral("孙仲谋 请求加你为好友--同意")));   // accepted, and says so
     EXPECT_TRUE(log.contains(QStringLiteral("系统：欢迎来到三国时代")));
     EXPECT_TRUE(log.contains(QStringLiteral("掠夺战报，防守，掠夺 董仲颖[华雄]，木100，铜50，")));
     EXPECT_TRUE(log.contains(QStringLiteral("战斗战报，进攻，张角 胜")));

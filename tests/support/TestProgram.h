@@ -33,6 +33,11 @@ public:
         questions << text;
         return confirmAnswer;
     }
+    bool confirmDestructive(const QString& text) override
+    {
+        destructiveQuestions << text;
+        return confirmAnswer;
+    }
     void pressStart() override { ++startPresses; }
     void refreshRoleList() override { ++roleListRefreshes; }
     QString roleListLine(int role) const override { return roleLines.value(role); }
@@ -50,6 +55,7 @@ public:
     QStringList logLines;
     QStringList messages;
     QStringList questions;      // every confirm(), answered with confirmAnswer
+    QStringList destructiveQuestions;   // every confirmDestructive() (Cancel preselected), likewise
     bool confirmAnswer = true;
     bool noticeWindow = true;   // false: a host without a window, as headless play is
     QStringList notices;        // "title|text" of every notice shown whole

@@ -40,4 +40,5 @@ private:
     QLineEdit* txtHttpTimeOut_ = nullptr;
     QLineEdit* txtIE_ = nullptr;
     QLineEdit* txtWeb_ = nullptr;
+    QCheckBox* Check1_ = nullptr;   // 自动扩充背包
 };

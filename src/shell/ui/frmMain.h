@@ -80,6 +80,7 @@ public:
     bool showNotice(const QString& title, const QString& text) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDestructive(const QString& text) override;
     QString askCaptcha(const QImage& picture, const QString& digits, int seconds) override;
 
 protected:
