@@ -74,10 +74,16 @@ void SetUpDemoExpeditions(World& world)
 {
     world.armies().setMarchMinuteMs(kDemoMarchMinuteMs);
     for (const DemoAccount& demo : DemoAccounts()) {
-        const Player* player = QString::fromUtf8(demo.user) == QLatin1String("qian") ? DemoPlayer(world, demo) : nullptr;
-        City* city = player ? &world.economy().city(world, *player) : nullptr;
-        if (city && city->countOf(kSurpriseItem) == 0)
-            city->give(kSurpriseItem, 5);
+        const QString user = QString::fromUtf8(demo.user);
+        const Player* player = DemoPlayer(world, demo);
+        if (!player)
+            continue;
+        City& city = world.economy().city(world, *player);
+        if (user == QLatin1String("qian") && city.countOf(kSurpriseItem) == 0)
+            city.give(kSurpriseItem, 5);
+        if (user == QLatin1String("li"))   // a prestige quest worth fighting a bandit for
+            for (Quest& q : world.affairs().of(world, *player).quests[kPrestigeQuest].quests)
+                q.stars = std::max(q.stars, 3);
     }
 }
 

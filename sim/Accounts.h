@@ -29,7 +29,8 @@ void AddDemoAccounts(World& world);
 // round), and each has its VIP level. Adds only what is missing.
 void SetUpDemoSociety(World& world);
 // The demo's expeditions: battles come back within seconds (half a second a march minute), and
-// 钱明 of 2区 holds five surprise-attack orders ("偷袭令"), so surprise targets show up.
+// 钱明 of 2区 holds five surprise-attack orders ("偷袭令"), so surprise targets show up, and 李智
+// of 1区 is offered a prestige quest of three stars or more.
 void SetUpDemoExpeditions(World& world);
 constexpr qint64 kDemoMarchMinuteMs = 500;
 // The gift setting (`ZengSong`) a demo role starts with: a friend who is a player of the world

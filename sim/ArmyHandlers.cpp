@@ -115,9 +115,10 @@ void Train(ArmyCall& c, int soldierId, qint64 recruits)
     c.army.free[size_t(soldierId)] += recruits;
 }
 
-// One troop slot takes `num` soldiers of a kind: its own soldiers first (changing kind costs
-// nothing), then free soldiers of that kind, then recruits trained for copper. What the slot
-// held beyond that goes back to the free soldiers.
+// One troop slot takes `num` soldiers of a kind: its own soldiers first when they are of that
+// kind, then free soldiers of the kind, then recruits trained for copper. What the slot held
+// beyond that goes back to the free soldiers of their kind; a slot changing kind gives back
+// all it held and is filled anew.
 Json SetSlot(ArmyCall& c)
 {
     General* g = c.general();
@@ -138,7 +139,7 @@ Json SetSlot(ArmyCall& c)
     if (g->soldiers() - slot.count + num > g->capacity)
         return Refusal(2, QStringLiteral("超过武将带兵上限"));
 
-    const qint64 kept = std::min(num, slot.count);
+    const qint64 kept = slot.soldierId == soldierId ? std::min(num, slot.count) : 0;
     const qint64 fromFree = std::min(num - kept, c.army.free[size_t(soldierId)]);
     const qint64 recruits = num - kept - fromFree;
     if (const auto refusal = CannotTrain(c, soldierId, recruits))

@@ -61,12 +61,18 @@ qint64 PoolStrength(const SoldierPool& pool)
 
 namespace {
 
+enum class EmptyClaim { Refused, DropsAll };
+
 // Takes the offered rewards (key, item) that the list parameter names into the backpack; the
-// game drops the others. The refusal, or nothing when every named one was given.
-std::optional<Json> GiveNamedRewards(ArmyCall& c, const char* param, const std::vector<std::pair<QString, QString>>& offered)
+// game drops the others (all of them for an empty list, where the claim takes one). The
+// refusal, or nothing when every named one was given.
+std::optional<Json> GiveNamedRewards(ArmyCall& c, const char* param, const std::vector<std::pair<QString, QString>>& offered,
+                                     EmptyClaim empty = EmptyClaim::Refused)
 {
+    if (!c.call.req.has(QString::fromLatin1(param)))
+        return BadParameters();
     const QStringList keys = c.param(param).split(u',', Qt::SkipEmptyParts);
-    if (keys.isEmpty())
+    if (keys.isEmpty() && empty == EmptyClaim::Refused)
         return BadParameters();
     std::vector<QString> items;
     for (const QString& key : keys) {
@@ -187,7 +193,7 @@ Json ClaimPassRewards(ArmyCall& c)
     std::vector<std::pair<QString, QString>> offered;
     for (const PassReward& r : p.rewards)
         offered.emplace_back(r.aid, r.name);
-    if (auto refusal = GiveNamedRewards(c, "ids", offered))
+    if (auto refusal = GiveNamedRewards(c, "ids", offered, EmptyClaim::DropsAll))
         return *refusal;
     p.rewards.clear();   // the others are dropped
     p.rewardsWaiting = false;
@@ -213,7 +219,7 @@ Json TowerState(ArmyCall& c)
     Json rewards = Json::array();
     if (type == 3)
         for (const TowerReward& r : t.rewards)
-            rewards.append(Json::object({{"articleName", QString::number(r.floor) + QStringLiteral("：") + r.item}, {"floorId", r.floor}}));
+            rewards.append(Json::object({{"articleName", FloorRewardName(r)}, {"floorId", r.floor}}));
     const Item* item = kTomb ? nullptr : FirstItemNamed(c.city, kExtraChanceItem);
     return Json::object({{"error", 0},
                          {"block", Json::object({{"type", type},

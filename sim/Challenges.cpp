@@ -102,6 +102,10 @@ int Tower::type(qint64 now) const
 
 qint64 FloorStrength(int floor) { return 150 * qint64(floor); }
 QString FloorRewardItem(int floor) { return QString::fromUtf8(kFloorRewards[floor % std::size(kFloorRewards)]); }
+QString FloorRewardName(const TowerReward& reward)
+{
+    return QString::number(reward.floor) + QStringLiteral("层奖励：") + reward.item;
+}
 
 int Escort::type(qint64 now) const
 {

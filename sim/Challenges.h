@@ -73,6 +73,8 @@ struct Tower {
 };
 qint64 FloorStrength(int floor);
 QString FloorRewardItem(int floor);
+// A floor's reward as the state lists it: "11层奖励：精铁" (the floor's reward, then the item).
+QString FloorRewardName(const TowerReward& reward);
 
 constexpr int kEscortMarchMinutes = 20;
 struct Escort {

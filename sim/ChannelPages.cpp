@@ -9,13 +9,13 @@ namespace {
 
 const QString kGameSession = QStringLiteral("game-session");
 
-QString GatewayPath(const QString& prefix) { return u'/' + prefix + QStringLiteral("/game_gateway/"); }
+const QString kGatewayPath = QStringLiteral("/game_gateway/");
 
 }  // namespace
 
-QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString& prefix, const Account& account)
+QString ChannelServerListUrl(World& world, const Hosts& hosts, const QString& prefix, const Account& account)
 {
-    return baseUrl + GatewayPath(prefix) + QStringLiteral("webgame_sanguo/serverlist.jsp?session=")
+    return hosts.url(prefix) + kGatewayPath + QStringLiteral("webgame_sanguo/serverlist.jsp?session=")
         + world.issueTicket(kGameSession, account.gameUser).token;
 }
 
@@ -23,7 +23,7 @@ Reply HandOverToServerList(PageCall& c, const QString& ticketPurpose, const QStr
 {
     Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), ticketPurpose);
     if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
-    return Reply::redirect(ChannelServerListUrl(c.world, c.baseUrl, prefix, *account));
+    return Reply::redirect(ChannelServerListUrl(c.world, c.hosts, prefix, *account));
 }
 
 QString LoginFormPage(const QString& title, const QString& message, const QString& form)
@@ -33,19 +33,21 @@ QString LoginFormPage(const QString& title, const QString& message, const QStrin
     return HtmlPage(title, shown + form);
 }
 
-void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath)
+void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPart, const QString& reloginPath,
+                         ListAccess access)
 {
-    const QString gateway = GatewayPath(prefix);
-    site.addRoute(QStringLiteral("GET"), gateway + QStringLiteral("webgame_sanguo/serverlist.jsp"), [gateway](PageCall& c) {
+    const QString route = u'/' + prefix + kGatewayPath;
+    site.addRoute(QStringLiteral("GET"), route + QStringLiteral("webgame_sanguo/serverlist.jsp"), [prefix, access](PageCall& c) {
         const PortalTicket* session = c.world.findTicket(c.req.param(QStringLiteral("session")), kGameSession);
         Account* account = session ? c.world.accountByGameUser(session->gameUser) : nullptr;
-        if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录！"));
+        if (!account || (access && !access(c, *account))) return ErrorPage(QStringLiteral("登录已失效，请重新登录！"));
         Reply reply = Reply::html(
-            ServerListPage(c.world, c.baseUrl + gateway + QStringLiteral("enter.jsp"), *account));
+            ServerListPage(c.world, c.url(prefix) + kGatewayPath + QStringLiteral("enter.jsp"), *account));
         return WithSessionCookie(reply, c.world);
     });
-    site.addRoute(QStringLiteral("GET"), gateway + QStringLiteral("enter.jsp"),
-                  [reloginPath](PageCall& c) { return ServerEnterPage(c, c.baseUrl + reloginPath); });
+    site.addRoute(QStringLiteral("GET"), route + QStringLiteral("enter.jsp"), [reloginPart, reloginPath](PageCall& c) {
+        return ServerEnterPage(c, c.url(reloginPart) + reloginPath);
+    });
 }
 
 void AddChannelPortals(Site& site)

@@ -16,7 +16,8 @@ constexpr KindName kKindNames[] = {
     {FaultKind::NoAnswer, "noAnswer"},       {FaultKind::EmptyBody, "emptyBody"},
     {FaultKind::HtmlError, "htmlError"},     {FaultKind::GameTimeout, "gameTimeout"},
     {FaultKind::Refusal, "refusal"},         {FaultKind::SlowAnswer, "slowAnswer"},
-    {FaultKind::BadJson, "badJson"},
+    {FaultKind::BadJson, "badJson"},         {FaultKind::HugeCount, "hugeCount"},
+    {FaultKind::LongText, "longText"},
 };
 
 int WholeNumber(const QJsonObject& json, const char* key, int fallback, int minimum)
@@ -45,7 +46,8 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
     }
     if (!known)
         throw std::invalid_argument(
-            "fault \"kind\" must be noAnswer, slowAnswer, emptyBody, htmlError, gameTimeout, refusal or badJson");
+            "fault \"kind\" must be noAnswer, slowAnswer, emptyBody, htmlError, gameTimeout, refusal, badJson, "
+            "hugeCount or longText");
     if (json.contains(QStringLiteral("match"))) {
         rule.match = json.value(QStringLiteral("match")).toString();
         if (rule.match.isEmpty()) throw std::invalid_argument("fault \"match\" must be a non-empty text");
@@ -60,6 +62,7 @@ FaultRule FaultRule::fromJson(const QJsonObject& json)
     }
     rule.holdMs = WholeNumber(json, "holdMs", rule.holdMs, 0);
     rule.text = json.value(QStringLiteral("text")).toString();
+    rule.length = WholeNumber(json, "length", rule.length, 0);
     return rule;
 }
 
@@ -74,12 +77,14 @@ QJsonObject FaultRule::toJson() const
     json.insert(QStringLiteral("rate"), rate);
     if (kind == FaultKind::NoAnswer || kind == FaultKind::SlowAnswer) json.insert(QStringLiteral("holdMs"), holdMs);
     if (kind == FaultKind::Refusal) json.insert(QStringLiteral("text"), text);
+    if (kind == FaultKind::LongText) json.insert(QStringLiteral("length"), length);
     return json;
 }
 
 bool FaultMatches(const QString& match, const QString& requestKind)
 {
     if (match == u"*" || match == requestKind) return true;
+    if (match == QLatin1String(kEveryGatewayKind)) return requestKind.startsWith(QLatin1String("serverType="));
     if (!requestKind.startsWith(match)) return false;
     // "serverType=player" covers "serverType=player&eventID=1", not "serverType=playerX"
     return match.endsWith(u'/') || requestKind.at(match.size()) == u'&';
@@ -105,6 +110,14 @@ Reply FaultReply(const FaultRule& rule)
         reply.body = R"({"error":0,"block":[{"value":"x"},})";
         return reply;
     }
+    case FaultKind::HugeCount: {
+        // a list that says it holds two thousand million entries and holds none
+        Reply reply = Reply::json(Json::object({{"error", 0}}));
+        reply.body = R"({"error":0,"block":{"length":2000000000}})";
+        return reply;
+    }
+    case FaultKind::LongText:
+        return Reply::json(Json::object({{"error", 0}, {"block", QString(rule.length, u'x')}}));
     case FaultKind::NoAnswer:
     case FaultKind::SlowAnswer:
         break;

@@ -29,14 +29,14 @@ ChannelCodes CodesOf(Portal portal)
 
 }  // namespace
 
-QString ServerBaseUrl(const QString& baseUrl, const GameServer& server)
+QString ServerBaseUrl(const Hosts& hosts, const GameServer& server)
 {
-    return baseUrl + u'/' + server.id + u'/';
+    return hosts.url(server.id) + u'/';
 }
 
-QString GameLink(World& world, const QString& baseUrl, const GameServer& server, Account& account)
+QString GameLink(World& world, const Hosts& hosts, const GameServer& server, Account& account)
 {
-    return ServerBaseUrl(baseUrl, server) + QStringLiteral("sanguo/index.jsp?userName=")
+    return ServerBaseUrl(hosts, server) + QStringLiteral("sanguo/index.jsp?userName=")
         + EncodeQueryValue(account.gameUser) + QStringLiteral("&pwd=") + world.sessionPassword(account);
 }
 
@@ -94,10 +94,10 @@ Reply ServerEnterPage(PageCall& c, const QString& loginUrl)
         "function relogin(){window.location.href='%1';}\n"
         "function changeServer(){window.location.href='%1';}\n"
         "window.location.href='%2';\n")
-        .arg(loginUrl, GameLink(c.world, c.baseUrl, *server, *account));
+        .arg(loginUrl, GameLink(c.world, c.hosts, *server, *account));
     Reply reply = Reply::html(HtmlPage(QStringLiteral("三国时代 - ") + HtmlEscape(server->name),
                                        QStringLiteral("<div>正在进入游戏……</div>\n"), script,
-                                       ServerBaseUrl(c.baseUrl, *server)));
+                                       ServerBaseUrl(c.hosts, *server)));
     return WithSessionCookie(reply, c.world);
 }
 
@@ -127,9 +127,9 @@ Reply GameLoginDo(PageCall& c)
     Account* account = SessionAccount(c.world, c.req);
     if (!account) return ErrorPage(QStringLiteral("登录验证失败，请重新登录！"));
     const QString script = QStringLiteral("window.location.href='%1';\n")
-                               .arg(GameLink(c.world, c.baseUrl, *c.server, *account));
+                               .arg(GameLink(c.world, c.hosts, *c.server, *account));
     Reply reply = Reply::html(HtmlPage(QStringLiteral("三国时代"), QStringLiteral("<div>正在进入游戏……</div>\n"),
-                                       script, ServerBaseUrl(c.baseUrl, *c.server)));
+                                       script, ServerBaseUrl(c.hosts, *c.server)));
     return WithSessionCookie(reply, c.world);
 }
 

@@ -15,11 +15,15 @@ namespace sim {
 
 struct Request {
     QString method;                          // "GET", "POST", ...
-    QString path;                            // decoded, without the query
+    // Decoded, without the query; a part of the world's own path behind its route prefix
+    // ("/91passport/AjaxAction/..." for "passport.91.localhost/AjaxAction/...").
+    QString path;
+    QString part;                            // the route prefix the Host named; empty for none
     QList<QPair<QString, QString>> params;   // query parameters, then form body parameters
     QByteArray query;                        // raw, as received
     QByteArray body;                         // raw, as received
     QByteArray cookies;                      // the Cookie header, as received
+    QByteArray referer;                      // the Referer header, as received
 
     bool has(const QString& key) const;
     QString param(const QString& key) const;   // first value; empty when absent

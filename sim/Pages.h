@@ -1,8 +1,11 @@
 #pragma once
 // The HTML pages and portal services around the game: the official, 360 and gfan portals and
 // each game server's start page and login.do. Paths are listed in Site.cpp.
+#include "sim/Hosts.h"
 #include "sim/Http.h"
 #include "sim/World.h"
+
+#include <functional>
 
 namespace sim {
 
@@ -11,8 +14,10 @@ class Site;
 struct PageCall {
     World& world;
     const Request& req;
-    const QString& baseUrl;     // "http://127.0.0.1:P"
+    const Hosts& hosts;
     const GameServer* server;   // set for pages under /<server id>/
+    // "http://passport.91.localhost:P": where a part's links point.
+    QString url(const QString& prefix) const { return hosts.url(prefix); }
 };
 
 Reply OfficialLoginPage(PageCall& c);
@@ -42,10 +47,10 @@ void AddNineOnePortal(Site& site);
 
 // ---- shared by the pages ----
 
-// "http://127.0.0.1:P/s1/": what "base href" and the 360 server list give.
-QString ServerBaseUrl(const QString& baseUrl, const GameServer& server);
+// "http://s1.sanguo.localhost:P/": what "base href" and the 360 server list give.
+QString ServerBaseUrl(const Hosts& hosts, const GameServer& server);
 // The start page link of an account on a server, carrying its session password.
-QString GameLink(World& world, const QString& baseUrl, const GameServer& server, Account& account);
+QString GameLink(World& world, const Hosts& hosts, const GameServer& server, Account& account);
 // The account whose game name and session password a request carries ("userName", "pwd").
 Account* SessionAccount(World& world, const Request& req);
 
@@ -55,11 +60,15 @@ QString ServerListPage(World& world, const QString& enterUrl, Account& account);
 // The page a server list leads to ("server", "userName", "pwd"): its third script redirect
 // enters the game, its base is the server's; the other two lead back to the portal's login.
 Reply ServerEnterPage(PageCall& c, const QString& loginUrl);
-// The game's pages behind a channel portal under "/<prefix>/game_gateway/":
-// "webgame_sanguo/serverlist.jsp?session=.." and "enter.jsp".
-void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPath);
+// Who may see a channel's server list besides the holder of its session (a cookie check).
+using ListAccess = std::function<bool(PageCall& c, const Account& account)>;
+// The game's pages for a channel, its part `prefix`, under "/game_gateway/":
+// "webgame_sanguo/serverlist.jsp?session=.." and "enter.jsp", whose relogin links lead to
+// `reloginPath` on the part `reloginPart`.
+void AddChannelGamePages(Site& site, const QString& prefix, const QString& reloginPart, const QString& reloginPath,
+                         ListAccess access = {});
 // Where a portal hands an account over to that server list (a new game session).
-QString ChannelServerListUrl(World& world, const QString& baseUrl, const QString& prefix, const Account& account);
+QString ChannelServerListUrl(World& world, const Hosts& hosts, const QString& prefix, const Account& account);
 // Takes a portal's one-use hand-over ticket ("ticket") and redirects to that server list.
 Reply HandOverToServerList(PageCall& c, const QString& ticketPurpose, const QString& prefix);
 // A portal's login page: its message, if any, above the form.

@@ -25,7 +25,7 @@ Reply QihooAuthorize(PageCall& c)
     Account* account = c.world.account(Portal::Qihoo, c.req.param(QStringLiteral("username")));
     if (!account || !c.world.checkPassword(*account, c.req.param(QStringLiteral("password"))))
         return AuthError("invalid_grant", QStringLiteral("用户名或密码错误"));
-    return Reply::redirect(c.baseUrl + QStringLiteral("/360/oauth2/oob?state=")
+    return Reply::redirect(c.url(QStringLiteral("360")) + QStringLiteral("/oauth2/oob?state=")
                            + EncodeQueryValue(c.req.param(QStringLiteral("state")))
                            + QStringLiteral("&code=") + c.world.issueAuthCode(*account));
 }
@@ -50,7 +50,7 @@ Reply QihooGateway(PageCall& c)
     Json servers = Json::array();
     for (const GameServer& server : c.world.servers())
         servers.append(Json::object({{"id", server.id},
-                                     {"url", ServerBaseUrl(c.baseUrl, server)},
+                                     {"url", ServerBaseUrl(c.hosts, server)},
                                      {"realname", server.name},
                                      {"status", 1}}));
     return Reply::json(Json::object({{"serverlist", servers},

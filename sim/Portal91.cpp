@@ -1,9 +1,8 @@
-// The 91 portal. Its account service takes the salted MD5 of a password (and a check code
-// when it asks for one: always for accounts marked so, and after a wrong password until the
-// next good login); its answers are JSONP in gb2312. The 91 game site, given the account's
-// login cookie, names the account's last server and hands the account over to the game's 91
-// channel, whose page shows the server list in a frame.
-#include "sim/CheckCodePicture.h"
+// The 91 portal. Its account service takes the salted MD5 of a password and refuses accounts
+// marked as asked for a check code; its answers are JSONP in gb2312. The 91 game site, given
+// the account's login cookie (set by the account service for every 91 host), names the
+// account's last server and hands the account over to the game's 91 channel, whose page shows
+// the server list in a frame.
 #include "sim/Pages.h"
 #include "sim/PasswordHash.h"
 #include "sim/Site.h"
@@ -17,12 +16,11 @@ namespace sim {
 
 namespace {
 
-const QString kGamePrefix = QStringLiteral("91game");
-const QString kCheckSession = QStringLiteral("91-check");
+const QString kSitePart = QStringLiteral("91");
+const QString kGamePart = QStringLiteral("91game");
 const QString kLogin = QStringLiteral("91-login");
 const QString kHandOver = QStringLiteral("91-handover");
 const QString kGame = QStringLiteral("91-game");
-const QByteArray kCheckCookie = "ND_CHECK";
 const QByteArray kLoginCookie = "ND91";
 
 Reply Gb2312(const QString& text, const QByteArray& type)
@@ -40,12 +38,8 @@ Reply Jsonp(const QString& callback, const QString& code, const QString& message
                   "text/javascript");
 }
 
-Reply& WithCookie(Reply& reply, const QByteArray& name, const QString& token)
-{
-    return reply.header("Set-Cookie", name + '=' + token.toLatin1() + "; path=/");
-}
-
-// "?CallBack=jsonp<time>&siteflag=255&nduseraction=login&txtUserName=..&txtPassword=<digest>&checkcode=.."
+// "?CallBack=jsonp<time>&siteflag=255&nduseraction=login&txtUserName=..&txtPassword=<digest>&checkcode=..".
+// A good login opens the account's session with a cookie for all of 91's hosts.
 Reply AccountLogin(PageCall& c)
 {
     static const QRegularExpression callbackName(QStringLiteral("^jsonp[0-9]{1,20}$"));
@@ -55,37 +49,15 @@ Reply AccountLogin(PageCall& c)
         || r.param(QStringLiteral("nduseraction")) != u"login")
         return Gb2312(QStringLiteral("参数错误"), "text/plain");
     Account* account = c.world.account(Portal::NineOne, r.param(QStringLiteral("txtUserName")));
-    if (account && (account->checkCode || c.world.checkCodeDue(*account))) {
-        // One try per picture: the code the picture showed is used up by this check.
-        PortalTicket* session = c.world.findTicket(r.cookie(QString::fromLatin1(kCheckCookie)), kCheckSession);
-        const QString expected = session ? std::exchange(session->data, QString()) : QString();
-        const QString typed = r.param(QStringLiteral("checkcode"));
-        if (expected.isEmpty() || typed != expected) {
-            Reply reply = Jsonp(callback, QStringLiteral("-3"),
-                                typed.isEmpty() ? QStringLiteral("请输入验证码") : QStringLiteral("验证码错误"));
-            return session ? reply : WithCookie(reply, kCheckCookie, c.world.issueTicket(kCheckSession).token);
-        }
-    }
-    if (!account || !c.world.checkPassword(*account, r.param(QStringLiteral("txtPassword")))) {
-        if (account) c.world.setCheckCodeDue(*account, true);
+    // This service's check codes are read by people: an account it asks one of cannot log in here.
+    if (account && account->checkCode)
+        return Jsonp(callback, QStringLiteral("-3"),
+                     r.param(QStringLiteral("checkcode")).isEmpty() ? QStringLiteral("请输入验证码") : QStringLiteral("验证码错误"));
+    if (!account || !c.world.checkPassword(*account, r.param(QStringLiteral("txtPassword"))))
         return Jsonp(callback, QStringLiteral("-1"), QStringLiteral("帐号或密码错误"));
-    }
-    c.world.setCheckCodeDue(*account, false);
     Reply reply = Jsonp(callback, QStringLiteral("1"), QStringLiteral("登录成功"));
-    return WithCookie(reply, kLoginCookie, c.world.issueTicket(kLogin, account->gameUser).token);
-}
-
-// The picture of a new code for the check code session (one is opened when missing).
-Reply CheckCodeImage(PageCall& c)
-{
-    PortalTicket* session = c.world.findTicket(c.req.cookie(QString::fromLatin1(kCheckCookie)), kCheckSession);
-    const bool opened = !session;
-    if (opened) session = &c.world.issueTicket(kCheckSession);
-    session->data = RandomCheckCode(c.world.rng());
-    Reply reply;
-    reply.contentType = "image/png";
-    reply.body = CheckCodePng(session->data, c.world.rng());
-    return opened ? WithCookie(reply, kCheckCookie, session->token) : reply;
+    return reply.header("Set-Cookie", kLoginCookie + '=' + c.world.issueTicket(kLogin, account->gameUser).token.toLatin1()
+                                          + "; Domain=91.localhost; path=/");
 }
 
 Account* LoggedIn(PageCall& c)
@@ -121,8 +93,8 @@ Reply LoginGame(PageCall& c)
         return Gb2312(HtmlPage(QStringLiteral("91 - 提示"), QStringLiteral("<div>登录已失效，请重新登录</div>\n")), "text/html");
     static const QRegularExpression plainUrl(QStringLiteral("^https?://[^\"'<>\\s\\\\]+$"));
     const QString back = c.req.param(QStringLiteral("LoginBack"));
-    const QString home = plainUrl.match(back).hasMatch() ? back : c.baseUrl + QStringLiteral("/91/sgsd/");
-    const QString next = c.baseUrl + QStringLiteral("/91/SGSD/GameLogin.aspx?ticket=")
+    const QString home = plainUrl.match(back).hasMatch() ? back : c.url(kSitePart) + QStringLiteral("/sgsd/");
+    const QString next = c.url(kSitePart) + QStringLiteral("/SGSD/GameLogin.aspx?ticket=")
         + c.world.issueTicket(kHandOver, account->gameUser).token;
     const QString script = QStringLiteral("function goBack(){window.location.href=\"%1\";}\nwindow.location.href=\"%2\";\n")
                                .arg(home, next);
@@ -134,7 +106,7 @@ Reply GameLogin(PageCall& c)
 {
     Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), kHandOver);
     if (!account) return Gb2312(HtmlPage(QStringLiteral("91 - 提示"), QStringLiteral("<div>登录已失效</div>\n")), "text/html");
-    return Reply::redirect(c.baseUrl + u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp?ticket=")
+    return Reply::redirect(c.url(kGamePart) + QStringLiteral("/game_gateway/sso.jsp?ticket=")
                            + c.world.issueTicket(kGame, account->gameUser).token);
 }
 
@@ -143,8 +115,8 @@ Reply GameSso(PageCall& c)
 {
     Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), kGame);
     if (!account) return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
-    const QString list = ChannelServerListUrl(c.world, c.baseUrl, kGamePrefix, *account);
-    return Reply::redirect(c.baseUrl + u'/' + kGamePrefix + QStringLiteral("/game_gateway/webgame_sanguo/index.jsp")
+    const QString list = ChannelServerListUrl(c.world, c.hosts, kGamePart, *account);
+    return Reply::redirect(c.url(kGamePart) + QStringLiteral("/game_gateway/webgame_sanguo/index.jsp")
                            + list.mid(list.indexOf(u'?')));
 }
 
@@ -162,15 +134,14 @@ Reply GameFrame(PageCall& c)
 void AddNineOnePortal(Site& site)
 {
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/91passport/AjaxAction/AC_userlogin.ashx"), AccountLogin);
-    site.addRoute(QStringLiteral("GET"), QStringLiteral("/91passport/AjaxAction/CheckCode.ashx"), CheckCodeImage);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/91/SGSD/RegCheckAjaxHandler.ashx"), ServerCheck);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/91/SGSD/LoginGame.ashx"), LoginGame);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/91/SGSD/GameLogin.aspx"), GameLogin);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/91/sgsd/"),
                   [](PageCall&) { return Reply::html(HtmlPage(QStringLiteral("三国时代 - 91"), QStringLiteral("<div>三国时代</div>\n"))); });
-    site.addRoute(QStringLiteral("GET"), u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp"), GameSso);
-    site.addRoute(QStringLiteral("GET"), u'/' + kGamePrefix + QStringLiteral("/game_gateway/webgame_sanguo/index.jsp"), GameFrame);
-    AddChannelGamePages(site, kGamePrefix, QStringLiteral("/91/sgsd/"));
+    site.addRoute(QStringLiteral("GET"), u'/' + kGamePart + QStringLiteral("/game_gateway/sso.jsp"), GameSso);
+    site.addRoute(QStringLiteral("GET"), u'/' + kGamePart + QStringLiteral("/game_gateway/webgame_sanguo/index.jsp"), GameFrame);
+    AddChannelGamePages(site, kGamePart, kSitePart, QStringLiteral("/sgsd/"));
 }
 
 }  // namespace sim

@@ -9,9 +9,16 @@ namespace sim {
 
 namespace {
 
+const QString kPart = QStringLiteral("gfan");
+
+// The form's answer is JSON as a PHP page writes it: after the blank line of an included file,
+// with a line break at its end.
 Reply LoginAnswer(const QString& name, const QString& uid, const QString& message)
 {
-    return Reply::json(Json::object({{"status", name.isEmpty() ? 0 : 1}, {"name", name}, {"uid", uid}, {"msg", message}}));
+    Reply reply;
+    reply.body = "\r\n" + Json::object({{"status", name.isEmpty() ? 0 : 1}, {"name", name}, {"uid", uid}, {"msg", message}}).dump()
+        + "\n";
+    return reply;
 }
 
 Reply Refused(const QString& message) { return LoginAnswer({}, {}, message); }
@@ -34,7 +41,7 @@ Reply GfanGamePage(PageCall& c)
 {
     const QString token = c.world.rng().hex(12);
     c.world.gfan().addVisit(token);
-    const QString site = c.baseUrl + QStringLiteral("/gfan");
+    const QString site = c.url(kPart);
     const QString body = QStringLiteral(
         "<div class=\"login\">\n"
         "<form method=\"post\" action=\"%1/pmxy/cd.php\">\n"
@@ -88,10 +95,10 @@ Reply GfanServerList(PageCall& c)
 {
     Account* account = c.world.accountByGameUser(c.world.gfan().visitAccount(c.req.param(QStringLiteral("sid"))));
     if (!account) return ErrorPage(QStringLiteral("请先登录！"));
-    Reply reply = Reply::html(ServerListPage(c.world, c.baseUrl + QStringLiteral("/gfan/sgsd/enter.php"), *account));
+    Reply reply = Reply::html(ServerListPage(c.world, c.url(kPart) + QStringLiteral("/sgsd/enter.php"), *account));
     return WithSessionCookie(reply, c.world);
 }
 
-Reply GfanEnterPage(PageCall& c) { return ServerEnterPage(c, c.baseUrl + QStringLiteral("/gfan/sgsd/")); }
+Reply GfanEnterPage(PageCall& c) { return ServerEnterPage(c, c.url(kPart) + QStringLiteral("/sgsd/")); }
 
 }  // namespace sim

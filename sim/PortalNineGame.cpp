@@ -9,7 +9,9 @@ namespace sim {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("9game");
+const QString kPart = QStringLiteral("9game");
+const QString kUcPart = QStringLiteral("uc");
+const QString kGamePart = QStringLiteral("9gamesg");   // the game's own pages for the channel
 const QString kTicket = QStringLiteral("9game-login");
 const QString kClientId = QStringLiteral("9game");
 
@@ -19,9 +21,9 @@ struct GamePage {
 };
 const GamePage kGames[] = {{"5165", "三国时代"}, {"23368", "新佣兵三国"}};
 
-QString GamePath(const QString& id) { return QStringLiteral("/9game/game/1/") + id + QStringLiteral(".html"); }
+QString GamePath(const QString& id) { return QStringLiteral("/game/1/") + id + QStringLiteral(".html"); }
 
-// "/9game/game/1/<id>.html?template_id=516&...": the game's page with its quick login.
+// "/game/1/<id>.html?template_id=516&...": the game's page with its quick login.
 Reply GamePageReply(PageCall& c, const GamePage& game)
 {
     if (c.req.param(QStringLiteral("template_id")) != u"516") return ErrorPage(QStringLiteral("页面不存在"));
@@ -29,17 +31,17 @@ Reply GamePageReply(PageCall& c, const GamePage& game)
     const QString body = QStringLiteral(
         "<div class=\"game\"><h1>%1</h1>\n"
         "<a href=\"%2%3?template_id=516&amp;tab=gift\">礼包</a>\n"
-        "<a href=\"%2/9game/login/entry?game=%4&amp;template_id=516\">快速登录</a>\n"
+        "<a href=\"%2/login/entry?game=%4&amp;template_id=516\">快速登录</a>\n"
         "</div>\n")
-        .arg(QString::fromUtf8(game.title), c.baseUrl, GamePath(id), id);
+        .arg(QString::fromUtf8(game.title), c.url(kPart), GamePath(id), id);
     return Reply::html(HtmlPage(QString::fromUtf8(game.title) + QStringLiteral(" - 九游"), body));
 }
 
 // The UC login page's address; the portal asks to be called back with the game named.
-QString UcLoginPageUrl(const QString& baseUrl, const QString& game)
+QString UcLoginPageUrl(PageCall& c, const QString& game)
 {
-    const QString callback = baseUrl + QStringLiteral("/9game/login/callback?game=") + game;
-    return baseUrl + QStringLiteral("/uc/login/index?display=mobile&amp;scope=9game_scope&amp;client_id=") + kClientId
+    const QString callback = c.url(kPart) + QStringLiteral("/login/callback?game=") + game;
+    return c.url(kUcPart) + QStringLiteral("/login/index?display=mobile&amp;scope=9game_scope&amp;client_id=") + kClientId
         + QStringLiteral("&amp;redirect_uri=") + EncodeQueryValue(callback)
         + QStringLiteral("&amp;uc_param_str=einisivelafrpf");
 }
@@ -51,14 +53,14 @@ Reply LoginChooser(PageCall& c)
         return ErrorPage(QStringLiteral("页面不存在"));
     const QString body = QStringLiteral(
         "<p>请选择登录方式</p>\n<a href=\"%1\">UC帐号登录</a>\n<a href=\"%1&amp;tab=9game\">九游帐号登录</a>\n")
-        .arg(UcLoginPageUrl(c.baseUrl, game));
+        .arg(UcLoginPageUrl(c, game));
     return Reply::html(HtmlPage(QStringLiteral("九游 - 登录"), body));
 }
 
 QString UcLoginForm(const QString& message)
 {
     const QString form = QStringLiteral(
-        "<form method=\"post\" action=\"/uc/login/commit?uc_param_str=einisivelafrpf&amp;appId=6\">\n"
+        "<form method=\"post\" action=\"/login/commit?uc_param_str=einisivelafrpf&amp;appId=6\">\n"
         "帐号：<input type=\"text\" name=\"loginName\">\n"
         "密码：<input type=\"password\" name=\"pwd\">\n"
         "<input type=\"image\" name=\"imageField\" value=\"登录\">\n</form>\n");
@@ -70,7 +72,8 @@ Reply UcCommit(PageCall& c)
 {
     const Request& r = c.req;
     const QString callback = r.param(QStringLiteral("redirect_uri"));
-    const QString registered = c.baseUrl + QStringLiteral("/9game/login/callback?");
+    const QString portalUrl = c.url(kPart);
+    const QString registered = portalUrl + QStringLiteral("/login/callback?");
     if (r.param(QStringLiteral("appId")) != u"6" || r.param(QStringLiteral("scope")) != u"9game_scope"
         || r.param(QStringLiteral("client_id")) != kClientId || !callback.startsWith(registered))
         return Reply::html(UcLoginForm(QStringLiteral("登录参数错误，请从游戏页面重新登录")));
@@ -80,7 +83,7 @@ Reply UcCommit(PageCall& c)
     if (!account || !c.world.checkPassword(*account, r.param(QStringLiteral("pwd"))))
         return Reply::html(UcLoginForm(QStringLiteral("用户名或密码错误")));
     // Back to the portal by its own path, with a ticket for the account.
-    const QString back = callback.mid(c.baseUrl.size()) + QStringLiteral("&amp;ticket=")
+    const QString back = callback.mid(portalUrl.size()) + QStringLiteral("&amp;ticket=")
         + c.world.issueTicket(kTicket, account->gameUser).token;
     return Reply::html(HtmlPage(QStringLiteral("UC 登录"),
                                 QStringLiteral("<p>登录成功</p>\n<a href=\"%1\">返回九游</a>\n").arg(back)));
@@ -91,15 +94,15 @@ Reply UcCommit(PageCall& c)
 void AddNineGamePortal(Site& site)
 {
     for (const GamePage& game : kGames)
-        site.addRoute(QStringLiteral("GET"), GamePath(QString::fromLatin1(game.id)),
+        site.addRoute(QStringLiteral("GET"), u'/' + kPart + GamePath(QString::fromLatin1(game.id)),
                       [&game](PageCall& c) { return GamePageReply(c, game); });
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/9game/login/entry"), LoginChooser);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/uc/login/index"),
                   [](PageCall&) { return Reply::html(UcLoginForm(QString())); });
     site.addRoute(QStringLiteral("POST"), QStringLiteral("/uc/login/commit"), UcCommit);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/9game/login/callback"),
-                  [](PageCall& c) { return HandOverToServerList(c, kTicket, kPrefix); });
-    AddChannelGamePages(site, kPrefix, GamePath(QString::fromLatin1(kGames[0].id)) + QStringLiteral("?template_id=516"));
+                  [](PageCall& c) { return HandOverToServerList(c, kTicket, kGamePart); });
+    AddChannelGamePages(site, kGamePart, kPart, GamePath(QString::fromLatin1(kGames[0].id)) + QStringLiteral("?template_id=516"));
 }
 
 }  // namespace sim

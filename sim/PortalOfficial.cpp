@@ -8,7 +8,8 @@ namespace sim {
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/official/game_gateway/webgame_sanguo/login2.jsp");
+const QString kPart = QStringLiteral("official");
+const QString kLoginPath = QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp");
 
 // The device id goes into the start page's script: keep only what an id can look like.
 QString DeviceId(const QString& uuid)
@@ -44,11 +45,11 @@ Reply OfficialGateway(PageCall& c)
     if (!account || !c.world.checkPassword(*account, c.req.param(QStringLiteral("password"))))
         return ErrorPage(QStringLiteral("用户名或密码错误，请重新登录！"));
     account->uuid = DeviceId(c.req.param(QStringLiteral("uuid")));
-    Reply reply = Reply::html(ServerListPage(c.world, c.baseUrl + QStringLiteral("/official/game_gateway/enter.jsp"), *account));
+    Reply reply = Reply::html(ServerListPage(c.world, c.url(kPart) + QStringLiteral("/game_gateway/enter.jsp"), *account));
     return WithSessionCookie(reply, c.world);
 }
 
 // The entered page: its third script redirect leads into the game, its base is the server's.
-Reply OfficialEnterPage(PageCall& c) { return ServerEnterPage(c, c.baseUrl + kLoginPath + QStringLiteral("?channel=null")); }
+Reply OfficialEnterPage(PageCall& c) { return ServerEnterPage(c, c.url(kPart) + kLoginPath + QStringLiteral("?channel=null")); }
 
 }  // namespace sim

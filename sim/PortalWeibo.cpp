@@ -12,7 +12,9 @@ namespace sim {
 
 namespace {
 
-const QString kGamePrefix = QStringLiteral("weibosg");
+const QString kPart = QStringLiteral("weibo");
+const QString kCentrePart = QStringLiteral("weibogame");
+const QString kGamePart = QStringLiteral("weibosg");
 const QString kFormToken = QStringLiteral("weibo-form");
 const QString kSso = QStringLiteral("weibo-sso");
 const QString kCallback = QStringLiteral("weibo-callback");
@@ -22,12 +24,12 @@ const QString kGame = QStringLiteral("weibo-game");
 // Where the site lets a login return: the game centre's callback only.
 bool KnownReturn(PageCall& c, const QString& backUrl)
 {
-    return backUrl.startsWith(c.baseUrl + QStringLiteral("/weibogame/callback.php?"));
+    return backUrl.startsWith(c.url(kCentrePart) + QStringLiteral("/callback.php?"));
 }
 
 QString FormUrl(PageCall& c, const QString& backUrl)
 {
-    return c.baseUrl + QStringLiteral("/weibo/signin?backURL=") + EncodeQueryValue(backUrl) + QStringLiteral("&vt=4");
+    return c.url(kPart) + QStringLiteral("/signin?backURL=") + EncodeQueryValue(backUrl) + QStringLiteral("&vt=4");
 }
 
 Reply LoginForm(PageCall& c, const QString& backUrl, const QString& message)
@@ -69,7 +71,7 @@ Reply SignIn(PageCall& c)
     Account* account = c.world.account(Portal::Weibo, c.req.param(QStringLiteral("uname")));
     if (!account || !c.world.checkPassword(*account, c.req.param(QStringLiteral("password"))))
         return LoginForm(c, backUrl, QStringLiteral("用户名或密码错误"));
-    return Reply::redirect(c.baseUrl + QStringLiteral("/weibo/sso/crossdomain?ticket=")
+    return Reply::redirect(c.url(kPart) + QStringLiteral("/sso/crossdomain?ticket=")
                            + c.world.issueTicket(kSso, account->gameUser, backUrl).token);
 }
 
@@ -86,7 +88,7 @@ Reply Callback(PageCall& c)
 {
     Account* account = c.world.redeemTicket(c.req.param(QStringLiteral("ticket")), kCallback);
     const QString rt = c.req.param(QStringLiteral("rt"));
-    if (!account || !rt.startsWith(c.baseUrl + QStringLiteral("/weibogame/gamedetail.php?")))
+    if (!account || !rt.startsWith(c.url(kCentrePart) + QStringLiteral("/gamedetail.php?")))
         return ErrorPage(QStringLiteral("登录已失效，请重新登录"));
     const QString id = QUrlQuery(QUrl(rt).query()).queryItemValue(QStringLiteral("id"));
     return Reply::redirect(QStringLiteral("gamedetail.php?id=") + EncodeQueryValue(id) + QStringLiteral("&pt=3&sid=")
@@ -103,7 +105,7 @@ Account* CentreAccount(PageCall& c)
 Reply GameDetail(PageCall& c)
 {
     if (!CentreAccount(c)) return ErrorPage(QStringLiteral("游戏不存在"));
-    return Reply::redirect(c.baseUrl + QStringLiteral("/weibogame/play.php?id=") + c.req.param(QStringLiteral("id"))
+    return Reply::redirect(c.url(kCentrePart) + QStringLiteral("/play.php?id=") + c.req.param(QStringLiteral("id"))
                            + QStringLiteral("&sid=") + c.req.param(QStringLiteral("sid")));
 }
 
@@ -111,7 +113,7 @@ Reply Play(PageCall& c)
 {
     Account* account = CentreAccount(c);
     if (!account) return ErrorPage(QStringLiteral("游戏不存在"));
-    return Reply::redirect(c.baseUrl + u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp?ticket=")
+    return Reply::redirect(c.url(kGamePart) + QStringLiteral("/game_gateway/sso.jsp?ticket=")
                            + c.world.issueTicket(kGame, account->gameUser).token);
 }
 
@@ -126,9 +128,9 @@ void AddWeiboPortal(Site& site)
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/callback.php"), Callback);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/gamedetail.php"), GameDetail);
     site.addRoute(QStringLiteral("GET"), QStringLiteral("/weibogame/play.php"), Play);
-    site.addRoute(QStringLiteral("GET"), u'/' + kGamePrefix + QStringLiteral("/game_gateway/sso.jsp"),
-                  [](PageCall& c) { return HandOverToServerList(c, kGame, kGamePrefix); });
-    AddChannelGamePages(site, kGamePrefix, QStringLiteral("/weibogame/play.php"));
+    site.addRoute(QStringLiteral("GET"), u'/' + kGamePart + QStringLiteral("/game_gateway/sso.jsp"),
+                  [](PageCall& c) { return HandOverToServerList(c, kGame, kGamePart); });
+    AddChannelGamePages(site, kGamePart, kCentrePart, QStringLiteral("/play.php"));
 }
 
 }  // namespace sim

@@ -28,9 +28,12 @@ Request ToRequest(const httplib::Request& in)
     const QByteArray target = QByteArray::fromStdString(in.target);
     const qsizetype question = target.indexOf('?');
     req.path = QString::fromUtf8(QByteArray::fromPercentEncoding(question < 0 ? target : target.left(question)));
+    req.part = Hosts::prefixOf(QByteArray::fromStdString(in.get_header_value("Host")));
+    if (!req.part.isEmpty()) req.path = u'/' + req.part + req.path;
     req.query = question < 0 ? QByteArray() : target.mid(question + 1);
     req.body = QByteArray::fromStdString(in.body);
     req.cookies = QByteArray::fromStdString(in.get_header_value("Cookie"));
+    req.referer = QByteArray::fromStdString(in.get_header_value("Referer"));
     ParseForm(req.query, req.params);
     if (!req.path.startsWith(QLatin1String(kAdminPrefix))) ParseForm(req.body, req.params);
     return req;
@@ -83,10 +86,12 @@ struct Server::Impl {
     std::thread listener;
     quint16 port = 0;
     QString baseUrl;
+    Hosts hosts;
 
     std::mutex logMutex;
     std::function<void(const QString&)> logSink;
     Server::ExchangeSink exchangeSink;
+    std::function<void(const Request&)> requestTap;
     std::unique_ptr<QFile> logFile;
 
     std::mutex holdMutex;
@@ -102,7 +107,11 @@ struct Server::Impl {
 void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
 {
     const Request req = ToRequest(in);
-    const bool admin = req.path.startsWith(QLatin1String(kAdminPrefix));
+    {
+        std::lock_guard lock(logMutex);
+        if (requestTap) requestTap(req);
+    }
+    const bool admin = req.part.isEmpty() && req.path.startsWith(QLatin1String(kAdminPrefix));
     const std::optional<FaultRule> fault = admin ? std::nullopt : faults.pick(Site::kindOf(req));
 
     if (fault && fault->kind == FaultKind::NoAnswer) {
@@ -141,9 +150,9 @@ Reply Server::Impl::answer(const Request& req, const std::optional<FaultRule>& f
     std::lock_guard lock(worldMutex);
     now = world.clock().now();
     try {
-        if (req.path.startsWith(QLatin1String(kAdminPrefix))) return AdminReply(req, world, faults);
+        if (req.part.isEmpty() && req.path.startsWith(QLatin1String(kAdminPrefix))) return AdminReply(req, world, faults);
         if (fault) return FaultReply(*fault);
-        return site.dispatch(world, req, baseUrl);
+        return site.dispatch(world, req, hosts);
     } catch (const std::exception& e) {
         log(QStringLiteral("internal error: ") + QString::fromUtf8(e.what()));
         return Reply::html(HtmlPage(QStringLiteral("500"), QStringLiteral("<h1>500 Internal Server Error</h1>\n")), 500);
@@ -196,6 +205,7 @@ void Server::start(quint16 port)
     }
     d.port = quint16(bound);
     d.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(d.port);
+    d.hosts = Hosts(d.port);
     {
         std::lock_guard lock(d.holdMutex);
         d.stopping = false;
@@ -241,6 +251,21 @@ QString Server::baseUrl() const
     return impl_->baseUrl;
 }
 
+QString Server::url(const QString& prefix) const
+{
+    return impl_->hosts.url(prefix);
+}
+
+const Hosts& Server::hosts() const
+{
+    return impl_->hosts;
+}
+
+std::vector<std::pair<QString, QString>> Server::clientSettings()
+{
+    return withWorld([this](World& w) { return ClientSettings(impl_->hosts, w); });
+}
+
 Faults& Server::faults()
 {
     return impl_->faults;
@@ -260,6 +285,12 @@ void Server::setLogSink(std::function<void(const QString&)> sink)
 void Server::setExchangeSink(ExchangeSink sink)
 {
     impl_->exchangeSink = std::move(sink);
+}
+
+void Server::setRequestTap(std::function<void(const Request&)> tap)
+{
+    std::lock_guard lock(impl_->logMutex);
+    impl_->requestTap = std::move(tap);
 }
 
 void Server::setLogFile(const QString& path)

@@ -2,6 +2,7 @@
 // The simulated world as a real HTTP server on 127.0.0.1, startable inside a test process.
 // Requests are served on worker threads and handled one at a time against the world.
 #include "sim/Faults.h"
+#include "sim/Hosts.h"
 #include "sim/Site.h"
 #include "sim/World.h"
 
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -26,7 +29,13 @@ public:
     void stop();
     bool running() const;
     quint16 port() const;
-    QString baseUrl() const;   // "http://127.0.0.1:P"
+    // "http://127.0.0.1:P": the control routes (sim/Admin.h) and routes added for the demo.
+    QString baseUrl() const;
+    // A part of the world on its own host (sim/Hosts.h): url("official"), url("s1"), ...
+    QString url(const QString& prefix) const;
+    const Hosts& hosts() const;
+    // What a game client's settings need to play here (ClientSettings).
+    std::vector<std::pair<QString, QString>> clientSettings();
 
     // Runs f on the world while no request is being handled.
     template <class F>
@@ -44,6 +53,8 @@ public:
     // time, on the worker thread that served it; before start.
     using ExchangeSink = std::function<void(const Request&, const Reply&, const QDateTime&)>;
     void setExchangeSink(ExchangeSink sink);
+    // Every request received, whole (what a test checks of headers and bodies).
+    void setRequestTap(std::function<void(const Request&)> tap);
     void setLogFile(const QString& path);   // throws std::runtime_error
 
 private:

@@ -35,7 +35,7 @@ Site::Site()
     addRoute(QStringLiteral("GET"), QStringLiteral("/official/game_gateway/enter.jsp"), OfficialEnterPage);
     addRoute(QStringLiteral("POST"), QStringLiteral("/360/oauth2/authorize"), QihooAuthorize);
     addRoute(QStringLiteral("GET"), QStringLiteral("/360/oauth2/oob"), QihooAuthorized);
-    addRoute(QStringLiteral("POST"), QStringLiteral("/360/game_gateway/http.do"), QihooGateway);
+    addRoute(QStringLiteral("POST"), QStringLiteral("/360game/game_gateway/http.do"), QihooGateway);
     addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/sgsd/"), GfanGamePage);
     addRoute(QStringLiteral("GET"), QStringLiteral("/gfan/pmxy/loginimg.php"), GfanCaptchaImage);
     addRoute(QStringLiteral("POST"), QStringLiteral("/gfan/pmxy/cd.php"), GfanLogin);
@@ -44,7 +44,7 @@ Site::Site()
     addRoute(QStringLiteral("GET"), QStringLiteral("/{server}/sanguo/index.jsp"), GameStartPage);
     addRoute(QStringLiteral("POST"), QStringLiteral("/{server}/login.do"), GameLoginDo);
     addRoute(QStringLiteral("*"), QStringLiteral("/{server}/http.do"), [this](PageCall& c) {
-        return gateway_.handle(c.world, c.req, *c.server, c.baseUrl);
+        return gateway_.handle(c.world, c.req, *c.server, c.hosts.url(c.server->id));
     });
     AddChannelPortals(*this);
     AddAllGatewayHandlers(gateway_);
@@ -60,9 +60,12 @@ QString Site::kindOf(const Request& req)
     return req.path.endsWith(QStringLiteral("/http.do")) ? Gateway::kindOf(req) : req.path;
 }
 
-Reply Site::dispatch(World& world, const Request& req, const QString& baseUrl) const
+Reply Site::dispatch(World& world, const Request& req, const Hosts& hosts) const
 {
     const QStringList path = req.path.split(u'/');
+    const QString first = path.value(1);
+    if (req.part.isEmpty() && (Hosts::portalPrefixes().contains(first) || world.server(first)))
+        return Reply::html(HtmlPage(QStringLiteral("404"), QStringLiteral("<h1>404 Not Found</h1>\n")), 404);
     bool pathKnown = false;
     for (const Route& route : routes_) {
         bool matched = false;
@@ -70,7 +73,7 @@ Reply Site::dispatch(World& world, const Request& req, const QString& baseUrl) c
         if (!matched) continue;
         pathKnown = true;
         if (route.method != u"*" && route.method != req.method) continue;
-        PageCall call{world, req, baseUrl, server};
+        PageCall call{world, req, hosts, server};
         return route.handler(call);
     }
     if (pathKnown)

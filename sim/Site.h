@@ -1,7 +1,9 @@
 #pragma once
-// Everything the sim serves under its base URL, as a table of routes: the portals' pages, and
-// per game server ("/{server}/...") the start page, login.do and the gateway.
+// Everything the sim serves, as a table of routes: the portals' pages, and per game server
+// ("/{server}/...") the start page, login.do and the gateway. Routes are paths behind a part's
+// prefix; each part is reached on its own host (sim/Hosts.h).
 #include "sim/Gateway.h"
+#include "sim/Hosts.h"
 #include "sim/Http.h"
 #include "sim/Pages.h"
 #include "sim/World.h"
@@ -25,7 +27,8 @@ public:
 
     // What fault rules match: the gateway kind for "/http.do" requests, else the path.
     static QString kindOf(const Request& req);
-    Reply dispatch(World& world, const Request& req, const QString& baseUrl) const;
+    // A part's routes answer only on its host; the base host serves the routes outside the parts.
+    Reply dispatch(World& world, const Request& req, const Hosts& hosts) const;
 
 private:
     struct Route {

@@ -86,7 +86,7 @@ Json TotalFight(AffairsCall& c)
 
 Json StrongholdTarget(AffairsCall& c)
 {
-    const auto row = c.param("targetType") == QStringLiteral("6") ? StrongholdRow(c, c.param("targetID")) : std::nullopt;
+    const auto row = c.number("targetType") == kMapCityLookupType ? StrongholdRow(c, c.param("targetID")) : std::nullopt;
     if (!row)
         return NotFound(QStringLiteral("目标"));
     return Json::object({{"error", 0},

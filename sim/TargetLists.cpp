@@ -53,11 +53,29 @@ std::vector<TargetRow> Bandits(const AffairsCall& c)
     return list;
 }
 
-std::vector<TargetRow> Surprises(const AffairsCall& c)
+std::vector<TargetRow> SurprisesOf(const PlayerAffairs& affairs)
 {
     std::vector<TargetRow> list;
-    for (const SurpriseTarget& t : c.affairs.surprise)
-        list.push_back(t.attacked ? Row(t.name, t.id, 20, 0, 3000, 7, kNoBattleFlag) : Row(t.name, t.id, 20, 0, 0, 7, kSurpriseFlag));
+    for (const SurpriseTarget& t : affairs.surprise)
+        list.push_back(t.attacked ? Row(t.name, t.id, 20, 0, 3000, kSurpriseType, kNoBattleFlag)
+                                  : Row(t.name, t.id, 20, 0, 0, kSurpriseType, kSurpriseFlag));
+    return list;
+}
+
+std::vector<TargetRow> Surprises(const AffairsCall& c) { return SurprisesOf(c.affairs); }
+
+// The surprise targets the other players of the server have revealed (and not let expire).
+std::vector<TargetRow> RevealedElsewhere(const AffairsCall& c)
+{
+    std::vector<TargetRow> list;
+    for (const Player& other : c.call.world.players()) {
+        if (other.serverId != c.player.serverId || other.id == c.player.id)
+            continue;
+        const PlayerAffairs* a = c.call.world.affairs().find(other.serverId, other.id);
+        if (a && a->surpriseUntil > c.now)
+            for (const TargetRow& row : SurprisesOf(*a))
+                list.push_back(row);
+    }
     return list;
 }
 
@@ -113,20 +131,22 @@ std::optional<TargetRow> StrongholdRow(const AffairsCall& c, const QString& city
     MapTile tile;
     if (!StrongholdById(c.call.world, c.player, cityId, tile))
         return std::nullopt;
-    return Row(tile.text, tile.cityId, 10 + tile.level, 30LL * tile.level, 600LL * tile.level, kStrongholdType, kBanditFlag);
+    return Row(tile.text, tile.cityId, 10 + tile.level, 30LL * tile.level, 600LL * tile.level, kStrongholdType, kStrongholdFlag);
 }
 
 std::vector<TargetRow> TargetsNamed(const AffairsCall& c, const QString& id, int type)
 {
     std::vector<TargetRow> found;
-    if (type == kStrongholdType) {
+    if (type == kStrongholdType)
         if (auto row = StrongholdRow(c, id))
             found.push_back(*row);
-        return found;
-    }
     for (int kind = 0; kind < kListKinds; ++kind)
         for (const TargetRow& row : TargetList(c, kind))
             if (row.id == id && row.type == type)
+                found.push_back(row);
+    if (type == kSurpriseType)
+        for (const TargetRow& row : RevealedElsewhere(c))
+            if (row.id == id)
                 found.push_back(row);
     return found;
 }

@@ -49,7 +49,7 @@ struct Account {
     QString passwordHash;     // see PasswordHash.h
     QString sessionPassword;  // "pwd" of the start page; issued at the first portal login
     QString uuid;             // device id sent with the last official login
-    bool checkCode = false;   // the 91 service asks it for a check code at every login
+    bool checkCode = false;   // the 91 service asks it for a check code at every login (and so refuses it)
 };
 
 // What the channel portals prescribe to the game client; the client's settings must match.
@@ -64,11 +64,11 @@ struct PortalTicket {
     QString token;
     QString purpose;    // which hand-over or session it is, e.g. "qq-session"
     QString gameUser;   // whose; empty before a login
-    QString data;       // what the purpose keeps with it (a return address, a check code)
+    QString data;       // what the purpose keeps with it (a return address)
 };
 
 struct Player {
-    QString id;               // decimal, unique in the world
+    QString id;               // decimal, unique on its server (other servers use the same ids)
     QString gameUser;
     QString serverId;
     QString name;
@@ -139,9 +139,6 @@ public:
     PortalTicket* findTicket(const QString& token, const QString& purpose);
     // The account of a one-use ticket, which is used up; null when there is no such ticket.
     Account* redeemTicket(const QString& token, const QString& purpose, QString* data = nullptr);
-    // After a wrong password the 91 service asks that account for a check code until it logs in.
-    bool checkCodeDue(const Account& account) const;
-    void setCheckCodeDue(const Account& account, bool due);
 
     // The players' cities (buildings, farm, backpack, ...), saved with the world.
     Economy& economy() { return economy_; }
@@ -171,6 +168,9 @@ public:
     static World load(const QString& path);           // throws std::runtime_error
 
 private:
+    static constexpr qint64 kFirstPlayerId = 10001;
+    qint64 nextPlayerId(const QString& serverId) const;
+
     quint64 seed_;
     Rng rng_;
     WorldClock clock_;
@@ -179,7 +179,6 @@ private:
     std::vector<GameServer> servers_;
     std::deque<Account> accounts_;   // deques keep references stable while growing
     std::deque<Player> players_;
-    qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Quiz quiz_;
     Society society_;
@@ -195,7 +194,6 @@ private:
     std::set<std::pair<QString, QString>> creationOpen_;
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
     std::deque<PortalTicket> tickets_;
-    std::set<QString> checkCodeDue_;                        // game users
     GfanPortalState gfan_;
     Sessions sessions_;
 };

@@ -1,5 +1,5 @@
-// The world's side of the channel portals: their names, the values they prescribe, their
-// short-lived tickets and the 91 check code.
+// The world's side of the channel portals: their names, the values they prescribe and their
+// short-lived tickets.
 #include "sim/World.h"
 
 #include <QRegularExpression>
@@ -90,17 +90,6 @@ Account* World::redeemTicket(const QString& token, const QString& purpose, QStri
     if (data) *data = it->data;
     tickets_.erase(it);
     return accountByGameUser(gameUser);
-}
-
-bool World::checkCodeDue(const Account& account) const
-{
-    return checkCodeDue_.count(account.gameUser) > 0;
-}
-
-void World::setCheckCodeDue(const Account& account, bool due)
-{
-    if (due) checkCodeDue_.insert(account.gameUser);
-    else checkCodeDue_.erase(account.gameUser);
 }
 
 }  // namespace sim

@@ -77,21 +77,14 @@ sim::World MakeWorld(const Options& options)
 
 void PrintWelcome(sim::Server& server)
 {
-    const QString base = server.baseUrl();
-    std::printf("quillmoor-sim listening on %s\n", qPrintable(base));
+    std::printf("quillmoor-sim listening on %s (control routes); every portal and server on a host of its own\n",
+                qPrintable(server.baseUrl()));
+    std::printf("settings for the program (quillmoor settings set UserInfo KEY VALUE):\n");
+    for (const auto& [key, value] : server.clientSettings())
+        std::printf("  %-20s %s\n", qPrintable(key), qPrintable(value));
     server.withWorld([&](sim::World& world) {
-        std::printf("  official portal  %s/official\n", qPrintable(base));
-        std::printf("  360 portal       %s/360   (client id %s)\n", qPrintable(base), qPrintable(world.qihooClientId()));
-        const sim::PortalValues& values = world.portalValues();
-        std::printf("  9game portal     %s/9game   (UC login %s/uc)\n", qPrintable(base), qPrintable(base));
-        std::printf("  QQ portal        %s/qq   (open platform %s/qqopen, game %s/qqgame, token %s)\n", qPrintable(base),
-                    qPrintable(base), qPrintable(base), qPrintable(values.qqToken));
-        std::printf("  weibo            %s/weibo   (game centre %s/weibogame, game id %s)\n", qPrintable(base),
-                    qPrintable(base), qPrintable(values.weiboGameId));
-        std::printf("  91 portal        %s/91passport   (game site %s/91, salt %s)\n", qPrintable(base), qPrintable(base),
-                    qPrintable(values.nineOneSaltHex));
         for (const sim::GameServer& s : world.servers())
-            std::printf("  server %-4s %s  %s/\n", qPrintable(s.id), qPrintable(s.name), qPrintable(base + u'/' + s.id));
+            std::printf("  server %-4s %s  %s/\n", qPrintable(s.id), qPrintable(s.name), qPrintable(server.url(s.id)));
         std::printf("demo accounts (portal, user, password, character):\n");
         for (const sim::DemoAccount& demo : sim::DemoAccounts()) {
             const sim::Account* account = world.account(demo.portal, QString::fromUtf8(demo.user));

@@ -3,6 +3,7 @@
 #include "net/HttpProxy.h"
 #include "ops/Ops.h"
 #include "ops/Webhook.h"
+#include "roles/IniDocument.h"
 #include "roles/SecretBox.h"
 #include "roles/Settings.h"
 #include "session/ChannelLogin.h"
@@ -211,6 +212,8 @@ int RunSettingsCommand(const QString& programDir, const QStringList& args)
         return 0;
     }
     if (args.size() == 4 && args[0] == QLatin1String("set")) {
+        if (const QString bad = IniNameProblem(args[1], args[2]); !bad.isEmpty())
+            return UsageError(QStringLiteral("settings set: ") + bad);
         const QString value = args[3] == QLatin1String("-") ? ReadStdinLine() : args[3];
         const QString problem = SettingValueProblem(args[2], value.trimmed());
         if (!problem.isEmpty())

@@ -8,11 +8,13 @@
 #include "net/ActivityLog.h"
 #include "ops/Ops.h"
 #include "quiz/QuizBank.h"
+#include "roles/IniFile.h"
 #include "roles/Settings.h"
 #include "session/PortalSettings.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
+#include "shell/Startup.h"
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
 #include "sim/Accounts.h"
@@ -20,6 +22,8 @@
 #include "sim/QuizPool.h"
 #include "sim/Server.h"
 #include "sim/World.h"
+#include "web/WebAddress.h"
+#include "web/WebToken.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +35,10 @@
 #include <QTimeZone>
 #include <cstdio>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 struct DemoRole {
@@ -67,7 +75,7 @@ QString BuiltTaskList()
 
 // The daily quiz: noon on the world's clock comes a few seconds into the demo, and its
 // questions follow each other within a second, so the whole quiz fits into the first minute.
-constexpr int SecondsBeforeQuiz = 4;
+constexpr int SecondsBeforeQuiz = 6;
 constexpr qint64 DemoQuestionMs = 700;
 constexpr qint64 DemoReadyMs = 200;
 
@@ -82,8 +90,8 @@ void SetUpDemoQuiz(sim::Server& server)
 }
 
 // A question bank that already knows every third question of the game's pool, as one handed on
-// by other players would: the quiz answers those from the bank and finds the others with the
-// probe roles.
+// by other players would, a few of its answers wrong: the quiz answers those from the bank,
+// finds the others with the probe roles, and corrects the wrong ones it meets.
 void WriteStarterBank(Program& p)
 {
     const auto& pool = sim::QuizPool();
@@ -93,35 +101,61 @@ void WriteStarterBank(Program& p)
         for (size_t k = 0; k < 4; ++k)
             options[k] = QString::fromUtf8(pool[i].options[k]);
         FillQuestionList(q, QString::fromUtf8(pool[i].text), options);
-        q[5] = AnswerPrefix + q[1];   // the pool lists the right option first
+        const bool wrong = i % 12 == 3;
+        q[5] = AnswerPrefix + q[wrong ? 2 : 1];   // the pool lists the right option first
         AppendTextFile(p, QuestionBankFile, BankEntry(q));
     }
 }
 
-// An expedition queue for a role's first two generals (every simulated army starts with 关平
-// 101 and 廖化 102), from now on, ten runs a day: bandits (mode 2), surprise attacks (mode 4),
-// the pass challenge (mode 7, fought by the first) or the tower (mode 8, from floor 1).
+// An expedition queue entry, from now on, ten runs a day. Every simulated army starts with
+// 关平 101, 廖化 102, 周仓 103 (poisoned), 马岱 104 (dying, stationed abroad) and 黄月英 105:
+// bandits (mode 2), surprise attacks (mode 4), the pass challenge (mode 7, fought by the first)
+// and the tower (mode 8, from floor 1) go with 关平 and 廖化; prestige bandits (mode 1, which
+// looks at the notifications first) with 周仓 alone, allowed targets of twice his fight; a
+// bandit stronghold on the map (mode 3, battle 7 against target type 5 as "攻击设置" writes it)
+// with 周仓 and 马岱 once the hospital has had them (infantry for both: the young office opens
+// no cavalry yet).
 QString DemoQueueDefinition(int mode)
 {
     const bool surprise = mode == SurpriseAttack;
+    const bool stronghold = mode == BanditStronghold;
     QStringList d(QueueField::Count, QStringLiteral("0"));
-    d[QueueField::GeneralNames] = QStringLiteral("关平%2C廖化");
+    d[QueueField::GeneralNames] = stronghold ? QStringLiteral("周仓%2C马岱")
+                                  : mode == PrestigeBandits ? QStringLiteral("周仓") : QStringLiteral("关平%2C廖化");
     d[QueueField::TargetNames] = QString();
-    d[QueueField::OfficerIds] = QStringLiteral("101%2C102");
+    d[QueueField::OfficerIds] = stronghold ? QStringLiteral("103%2C104")
+                                : mode == PrestigeBandits ? QStringLiteral("103") : QStringLiteral("101%2C102");
     d[QueueField::Mode] = QString::number(mode);
-    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : QStringLiteral("1");
-    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : QStringLiteral("2");
+    d[QueueField::TargetType] = surprise ? QStringLiteral("7") : stronghold ? QStringLiteral("5") : QStringLiteral("1");
+    d[QueueField::BattleEvent] = surprise ? QStringLiteral("8") : stronghold ? QStringLiteral("7") : QStringLiteral("2");
     d[QueueField::TargetIds] = QString();
-    d[QueueField::StrengthLimit] = QStringLiteral("80");
+    d[QueueField::StrengthLimit] = mode == PrestigeBandits ? QStringLiteral("200") : stronghold ? QStringLiteral("100") : QStringLiteral("80");
     d[QueueField::StartNow] = QStringLiteral("True");
     d[QueueField::StartTime] = QStringLiteral("00:00:00");
     d[QueueField::RunsPerDay] = QStringLiteral("10");
     d[QueueField::TowerFloor] = QStringLiteral("1");
-    d[QueueField::TroopText] = DefaultTroopText;
+    d[QueueField::TroopText] = stronghold ? QStringLiteral("BNB1B1B1B1") : DefaultTroopText;
     return d.join(u',');
 }
 
 const QString DemoNoticePath = QStringLiteral("/notice");
+
+// A port of 127.0.0.1 that nothing listens on now, for the demo's web page.
+quint16 FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
 
 QString DemoFolder()
 {
@@ -135,13 +169,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     Host host;
     Program p(clock, host, dir);
     IniFile::Batch batch(p.settings);
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
-    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+    // Every portal of the simulated world, each on a host of its own.
+    for (const auto& [key, value] : server.clientSettings())
+        WriteIniValue(p, UserInfoSection, key, value);
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), QString());
-    WriteChannelPortals(p, DefaultChannelPortals(base));
-    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
     // The digit patterns a settings file for the gfan portal is delivered with.
     WriteIniValue(p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
 
@@ -170,12 +201,13 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     for (const DemoRole& d : DemoRoles)
         add(QString::fromUtf8(d.channel), QString::fromUtf8(d.user), QString::fromUtf8(d.password),
             QString::fromUtf8(d.server), QString());
-    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits; the second
-    // makes surprise attacks (its city holds surprise-attack orders).
+    // The first role keeps its generals loyal (廖化 starts at 55) and fights bandits, and 周仓 and
+    // 马岱 take on a bandit stronghold; the second makes surprise attacks (its city holds
+    // surprise-attack orders).
     RoleRecord& first = p.role(1);
     first.AutoLoyalty = 80;
-    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}};
-    first.ChuZhengCount = 1;
+    first.ChuZhengList = {QueueEntry{DemoQueueDefinition(Bandits)}, QueueEntry{DemoQueueDefinition(BanditStronghold)}};
+    first.ChuZhengCount = 2;
     // The first role also recruits at the tavern all day long: up to ten refreshes for a general
     // of 史诗 or better, with scrolls in the bag and yuanbao for the 求贤令 such a general takes.
     first.AutoShuaJiangStr = {QStringLiteral("00:00:01;1440,10,4,0")};
@@ -190,10 +222,10 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
     // The fourth role (李智, 1区) has a slot from 11:59 on the world's clock (the demo starts
     // inside it), padded by the first role as its small account: 赵安 spends scrolls until it
     // draws a 精良 general.
-    RoleRecord& fourth = p.role(4);
-    fourth.AutoShuaJiangStr = {QStringLiteral("11:59:00;10,5,4,1,3,8")};
-    fourth.AutoShuaJiangNumber = 1;
-    fourth.AutoShuaJiangLitleStr = QStringLiteral("1");
+    RoleRecord& li = p.role(4);
+    li.AutoShuaJiangStr = {QStringLiteral("11:59:00;10,5,4,1,3,8")};
+    li.AutoShuaJiangNumber = 1;
+    li.AutoShuaJiangLitleStr = QStringLiteral("1");
     SaveRoleSettings(p, 4, SaveRewrite);
     RoleRecord& second = p.role(2);
     second.ChuZhengList = {QueueEntry{DemoQueueDefinition(SurpriseAttack)}};
@@ -207,6 +239,14 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
         r.ChuZhengCount = 1;
         SaveRoleSettings(p, static_cast<quint8>(n), SaveRewrite);
     }
+    // The fourth role's 周仓 also hunts prestige quest bandits: the entry first deals with the
+    // notifications (a friend request accepted, "--同意", and the war reports told), and the
+    // three-star prestige quest on offer is worth a bandit.
+    RoleRecord& fourth = p.role(4);
+    fourth.ChuZhengList.push_back(QueueEntry{DemoQueueDefinition(PrestigeBandits)});
+    fourth.ChuZhengCount = static_cast<qint16>(fourth.ChuZhengList.size());
+    fourth.GameTaskStar = QStringLiteral("3,0,0");
+    SaveRoleSettings(p, 4, SaveRewrite);
     // The fifth role fights in the arena at once: infantry for every general (any arm may lead
     // it) and its general supporting abroad called home, so nobody is waited for.
     p.role(5).JingjiChangPeibing = QStringLiteral("5B100");
@@ -217,15 +257,37 @@ void PrepareDemoFolder(const QString& dir, sim::Server& server)
             for (sim::General& g : w.armies().army(w, *player).generals)
                 g.status = QStringLiteral("空闲");
     });
-    const QString storedLink = server.withWorld([&base](sim::World& w) {
+    const QString storedLink = server.withWorld([&server](sim::World& w) {
         sim::Account* zhou = w.account(sim::Portal::Qihoo, QStringLiteral("zhou"));
-        return base + QStringLiteral("/s2/sanguo/index.jsp?userName=") + zhou->gameUser + QStringLiteral("&pwd=")
-               + w.sessionPassword(*zhou);
+        return server.url(QStringLiteral("s2")) + QStringLiteral("/sanguo/index.jsp?userName=") + zhou->gameUser
+            + QStringLiteral("&pwd=") + w.sessionPassword(*zhou);
     });
     add(QStringLiteral("直接使用Url注册"), QString(), QString(), QStringLiteral("2区"), storedLink);
+    // And an account the portal no longer knows: its logins fail, it is paused alone
+    // ("登录失败，本帐号暂停到…") and the others play on.
+    add(QStringLiteral("官网三国时代"), QStringLiteral("gone"), QStringLiteral("demo-gone"), QStringLiteral("3区"), QString());
     WriteStarterBank(p);
     // The program's notices (the quiz's end, play stopping) go to the demo's own receiver.
     WriteIniSecret(p, UserInfoSection, WebhookUrlKey, base + DemoNoticePath);
+    // The web page of play, on this machine only.
+    if (const quint16 port = FreeLoopbackPort())
+        WriteIniValue(p, UserInfoSection, WebAddressKey, QStringLiteral("127.0.0.1:%1").arg(port));
+}
+
+// The page's address and its token, made here so the demo can tell both at once.
+void PrintDemoWebPage(const QString& dir)
+{
+    SystemClock clock;
+    Host host;
+    Program p(clock, host, dir);
+    QString error;
+    if (!OpenSettingsFile(p, &error))
+        return;
+    const QString address = ReadIniValue(p, UserInfoSection, WebAddressKey, QString());
+    const WebTokenFile token = LoadOrMakeWebToken(p.dataDir());
+    if (address.isEmpty() || !token.error.isEmpty())
+        return;
+    std::printf("Web page of play: http://%s/  access token: %s\n", qPrintable(address), qPrintable(GroupedWebToken(token.token)));
 }
 
 // Stands for the user's chat webhook: prints every notice it receives.
@@ -262,6 +324,9 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
 
     // A fresh folder every time: stored game links hold the simulated world's port.
     const QString dir = DemoFolder();
+    // A demo that runs already keeps its folder.
+    if (const qint64 pid = IniFile(QDir(dir).filePath(QStringLiteral("Setting.ini"))).usedElsewhere())
+        return Failure(FolderInUseMessage(pid, dir));
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     qputenv("QUILLMOOR_KEY_FILE", QDir(dir).filePath(QStringLiteral("secret.key")).toLocal8Bit());
@@ -277,9 +342,11 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     SetUpDemoQuiz(server);
     PrepareDemoFolder(dir, server);
     std::printf("Simulated game world at %s\nDemo program folder: %s\n%d roles; the daily quiz starts at noon on the "
-                "world's clock, %d seconds from now. Ctrl+C stops.\n\n",
-                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 1,
+                "world's clock, %d seconds from now. Ctrl+C stops.\n",
+                qPrintable(server.baseUrl()), qPrintable(QDir::toNativeSeparators(dir)), int(std::size(DemoRoles)) + 2,
                 SecondsBeforeQuiz);
+    PrintDemoWebPage(dir);
+    std::printf("\n");
     std::fflush(stdout);
 
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);

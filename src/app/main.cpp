@@ -12,13 +12,15 @@ namespace {
 int Usage()
 {
     return UsageError(QStringLiteral(
-        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] | status [--json] | roles ... | settings ... | demo [--headless] [--for SECONDS]] (--help for more)"));
+        "usage: quillmoor [--data-dir DIR] [gui | play [--for SECONDS] [--web ADDRESS:PORT] | status [--json] | roles ... | settings ... | demo [--headless] [--for SECONDS]] (--help for more)"));
 }
 
 const char HelpText[] =
     "usage:\n"
     "  quillmoor [--data-dir DIR] [gui]                 the main window\n"
-    "  quillmoor [--data-dir DIR] play [--for SECONDS]  unattended play without a window; log lines on stdout\n"
+    "  quillmoor [--data-dir DIR] play [--for SECONDS] [--web ADDRESS:PORT]\n"
+    "                                                   unattended play without a window; log lines on stdout;\n"
+    "                                                   --web serves the web page of play (e.g. 127.0.0.1:8480)\n"
     "  quillmoor [--data-dir DIR] status [--json]       each role's login state and next task runs\n"
     "  quillmoor [--data-dir DIR] roles                 list the roles\n"
     "  quillmoor [--data-dir DIR] roles add --channel NAME --user U --server S [--url URL] [--name N]\n"

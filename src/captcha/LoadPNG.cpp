@@ -86,6 +86,7 @@ void LoadPNG::reset()
     gamma_ = 0;
     text_.clear();
     zText_.clear();
+    zTextBytes_ = 0;
     modiTime_.clear();
     outputDepth_ = 0;
     error_ = NoError;
@@ -135,6 +136,8 @@ void LoadPNG::DecodePNG(const QByteArray& file)
     decodeImage();
 }
 
+// The header's fields are kept only once they all hold: what reads them later (the picture, the
+// background colour) divides and shifts by the bit depth.
 bool LoadPNG::readHeader(const QByteArray& data)
 {
     if (data.size() < 13) {
@@ -142,13 +145,10 @@ bool LoadPNG::readHeader(const QByteArray& data)
         return false;
     }
     const quint32 w = U32(data.constData()), h = U32(data.constData() + 4);
-    bitDepth_ = quint8(data[8]);
-    colorType_ = quint8(data[9]);
-    compression_ = quint8(data[10]);
-    filter_ = quint8(data[11]);
-    interlace_ = quint8(data[12]);
-    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || !PngDepthAllowed(colorType_, bitDepth_)
-        || compression_ != 0 || filter_ != 0 || interlace_ > 1) {
+    const int depth = quint8(data[8]), colour = quint8(data[9]);
+    const int compression = quint8(data[10]), filter = quint8(data[11]), interlace = quint8(data[12]);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || !PngDepthAllowed(colour, depth) || compression != 0
+        || filter != 0 || interlace > 1) {
         error_ = BadHeader;
         return false;
     }
@@ -158,6 +158,11 @@ bool LoadPNG::readHeader(const QByteArray& data)
     }
     width_ = qint32(w);
     height_ = qint32(h);
+    bitDepth_ = depth;
+    colorType_ = colour;
+    compression_ = compression;
+    filter_ = filter;
+    interlace_ = interlace;
     haveHeader_ = true;
     return true;
 }
@@ -180,9 +185,11 @@ void LoadPNG::readChunk(const QByteArray& type, const QByteArray& data)
         text_ += FromCodePage(data) + QChar(0);
     } else if (type == "zTXt") {
         const qsizetype nul = data.indexOf('\0');
-        if (nul >= 0 && nul + 1 < data.size() && data[nul + 1] == 0)
-            zText_ += FromCodePage(data.left(nul)) + QChar(0) + FromCodePage(InflateText(data.mid(nul + 2), MaxTextBytes))
-                + QChar(0);
+        if (nul >= 0 && nul + 1 < data.size() && data[nul + 1] == 0 && zTextBytes_ < MaxTextBytes) {
+            const QByteArray text = InflateText(data.mid(nul + 2), MaxTextBytes - zTextBytes_);
+            zTextBytes_ += text.size();
+            zText_ += FromCodePage(data.left(nul)) + QChar(0) + FromCodePage(text) + QChar(0);
+        }
     } else if (type == "tIME" && data.size() >= 7) {
         modiTime_ = TwoDigits(quint8(data[3])) + u'.' + TwoDigits(quint8(data[2])) + u'.'
             + QString::number(U16(data.constData())) + u' ' + TwoDigits(quint8(data[4])) + u':'
@@ -193,7 +200,7 @@ void LoadPNG::readChunk(const QByteArray& type, const QByteArray& data)
 
 QRgb LoadPNG::BkgdColor() const
 {
-    if (!haveBkgd_) return 0;
+    if (!haveBkgd_ || !haveHeader_) return 0;
     const char* d = bkgd_.constData();
     if (colorType_ == 3 && bkgd_.size() >= 1) {
         const qsizetype at = qsizetype(quint8(d[0])) * 3;

@@ -36,7 +36,8 @@ public:
     };
     static constexpr qint64 MaxPixels = 16 * 1024 * 1024;
     static constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
-    // Text inflated from one zTXt chunk stops here.
+    // Text inflated from the zTXt chunks of a file stops here, all chunks together (nothing
+    // reads it, and a small file can hold a stream that inflates to gigabytes).
     static constexpr qsizetype MaxTextBytes = 1024 * 1024;
 
     // Reads, decodes and draws the file. Throws PngFileError when it cannot be read.
@@ -113,6 +114,7 @@ private:
     bool haveBkgd_ = false;
     quint32 gamma_ = 0;
     QString text_, zText_, modiTime_;
+    qsizetype zTextBytes_ = 0;   // inflated so far
 
     // Settings kept from one file to the next.
     bool transEnabled_ = true;

@@ -134,7 +134,7 @@ void RefreshBackpack(Program& p, quint8 role)
     StoreCounts(r, js);
     r.yuanbao = ClampedInteger<qint32>(JsNumber(js.GetJs(QStringLiteral("yuanbao"))));
     const int gameMaximum = static_cast<int>(JsNumber(js.GetJs(QStringLiteral("block.maxCount"))));
-    if (r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
+    if (r.AutoKuoBeibao != 0 && r.cellsMax - r.cellsUsed < 2 && r.cellsMax < gameMaximum && r.yuanbao >= CellPurchaseMinYuanbao) {
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=useArticle&eventID=2&operateName=beibao&shopType=5&goodsIndex=7"));
         const QString grown = QStringLiteral("自动扩充背包，从%1扩充到：%2").arg(r.cellsMax).arg(r.cellsMax + CellsPerPurchase);
         if (JudgeWithOwnLine(p, role, answer, QStringLiteral("自动扩充背包"), grown)) {
@@ -148,8 +148,8 @@ void RefreshBackpack(Program& p, quint8 role)
 
 bool UseItem(Program& p, quint8 role, const QString& name, const QString& id, qint16 cell, int type)
 {
-    const QString answer = SendGameRequest(p, QStringLiteral("serverType=beibao&eventID=3&articleID=%1&cellID=%2&daojuType=%3")
-                                                  .arg(EncodeQueryValue(id)).arg(cell).arg(type));
+    const QString answer = SendGameRequest(p, QStringLiteral("serverType=beibao&eventID=3&articleID=") + EncodeQueryValue(id)
+                                                  + QStringLiteral("&cellID=%1&daojuType=%2").arg(cell).arg(type));
     double unused = 0;
     const bool ok = CheckGameResult(p, role, answer, unused, name, true);
     const QString confirmation = ConfirmationText(SendGameRequest(p, QStringLiteral("serverType=message")));
@@ -161,9 +161,8 @@ bool UseItem(Program& p, quint8 role, const QString& name, const QString& id, qi
 bool DiscardItem(Program& p, quint8 role, const QString& name, const QString& id, qint16 cell, int type,
                  qint16 count)
 {
-    const QString answer = SendGameRequest(
-        p, QStringLiteral("serverType=beibao&eventID=5&articleID=%1&cellID=%2&daojuType=%3&num=%4")
-               .arg(EncodeQueryValue(id)).arg(cell).arg(type).arg(count));
+    const QString answer = SendGameRequest(p, QStringLiteral("serverType=beibao&eventID=5&articleID=") + EncodeQueryValue(id)
+                                                  + QStringLiteral("&cellID=%1&daojuType=%2&num=%3").arg(cell).arg(type).arg(count));
     double unused = 0;
     return CheckGameResult(p, role, answer, unused, name, true);
 }

@@ -9,7 +9,8 @@ struct RoleRecord;
 
 // Cells, gift money and whether a construction-queue item is at hand (every login).
 void RefreshBackpackSummary(Program& p, quint8 role);
-// The full table; uses new blueprints and buys ten cells when the backpack is nearly full.
+// The full table; uses new blueprints and, unless the role's "自动扩充背包" is off, buys ten
+// cells with yuanbao when the backpack is nearly full.
 void RefreshBackpack(Program& p, quint8 role);
 // The number of table entries the last read filled.
 int BackpackEntries(const RoleRecord& r);

@@ -3,6 +3,7 @@
 #include "economy/Backpack.h"
 #include "net/GameRequests.h"
 #include "session/SessionKeeper.h"
+#include "shell/Host.h"
 #include "shell/Program.h"
 #include "shell/Wait.h"
 
@@ -52,9 +53,7 @@ std::vector<BackpackLine> TowerRewardLines()
 Chooser OpenChooser(const RoleRecord& r, ChooserList which, const QString& list)
 {
     Chooser c;
-    c.loaded = BackpackEntries(r) == r.cellsUsed;
-    if (!c.loaded)
-        return c;
+    c.loaded = true;   // a backpack bigger than the table is listed in its first entries
     c.lines = BackpackLines(r);
     if (which == ChooserList::Discard)
         for (const BackpackLine& tower : TowerRewardLines())
@@ -62,6 +61,13 @@ Chooser OpenChooser(const RoleRecord& r, ChooserList which, const QString& list)
     for (const BackpackLine& line : c.lines)
         c.selected.push_back(list.contains(u',' + line.name + u','));
     return c;
+}
+
+QString UnlistedItemsNote(const RoleRecord& r)
+{
+    if (r.cellsUsed <= BackpackEntries(r))
+        return {};
+    return QStringLiteral("背包共有%1件物品，这里只列出前%2件，其余%3件未列出").arg(r.cellsUsed).arg(BackpackEntries(r)).arg(r.cellsUsed - BackpackEntries(r));
 }
 
 QStringList ChooserCaptions(ChooserList which)
@@ -72,13 +78,27 @@ QStringList ChooserCaptions(ChooserList which)
 }
 
 QString AddPickedItems(const QString& list, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected,
-                       bool replace)
+                       bool replace, QStringList* refused)
 {
     QString out = Opened(replace ? QString() : list);
-    for (size_t k = 0; k < lines.size() && k < selected.size(); ++k)
-        if (selected[k] && !(out + u',').contains(u',' + lines[k].name + u','))
+    for (size_t k = 0; k < lines.size() && k < selected.size(); ++k) {
+        if (!selected[k])
+            continue;
+        if (lines[k].name.contains(u',')) {
+            if (refused)
+                *refused << lines[k].name;
+        } else if (!(out + u',').contains(u',' + lines[k].name + u',')) {
             out += u',' + lines[k].name;
+        }
+    }
     return out + u',';
+}
+
+QString RefusedItemsMessage(const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return {};
+    return QStringLiteral("物品名称中含有逗号，无法加入列表：") + refused.join(QStringLiteral("、"));
 }
 
 QString DiscardQuestion(const BackpackEntry& e)
@@ -101,15 +121,14 @@ void UseSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines
     }
 }
 
-void DiscardSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected,
-                     const std::function<bool(const QString&)>& confirm)
+void DiscardSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected)
 {
     for (size_t k = 0; k < lines.size() && k < selected.size(); ++k) {
         if (!selected[k] || lines[k].entry < 0)
             continue;
         const BackpackEntry e = p.Roles[role].backpack[static_cast<size_t>(lines[k].entry)];
         const QString question = DiscardQuestion(e);
-        if (question.isEmpty() || confirm(question))
+        if (question.isEmpty() || p.host->confirmDestructive(question))
             DiscardItem(p, role, e.name, e.id, e.cell, e.category - 1, e.count);
     }
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 struct Program;
@@ -30,29 +29,34 @@ QString BackpackCaption(const RoleRecord& r);
 std::vector<BackpackLine> TowerRewardLines();
 
 // The lines a chooser opens with: the backpack's (and for the discard list the tower's), and
-// which of them the list already names. Empty lines when the read did not fill the backpack
-// ("数据加载失败，请确定游戏可正常通过再试").
+// which of them the list already names.
 struct Chooser {
     std::vector<BackpackLine> lines;
     std::vector<bool> selected;
-    bool loaded = false;
+    bool loaded = false;   // false: the backpack could not be read ("数据加载失败，请确定游戏可正常通过再试")
 };
 Chooser OpenChooser(const RoleRecord& r, ChooserList which, const QString& list);
+// The backpack holds more items than the window lists (the first 121): what to tell the user
+// about the rest; empty when every item is listed.
+QString UnlistedItemsNote(const RoleRecord& r);
 // The two button captions of a chooser ("替换使用", "追加使用" / "替换丢弃", "追加丢弃").
 QStringList ChooserCaptions(ChooserList which);
 
 // Adds the selected lines' names to a ",name,name," list (`replace` starts from an empty list);
-// a name already in it is not added twice.
+// a name already in it is not added twice. A name holding a comma cannot be told apart in the
+// list: it is left out and named in `refused`.
 QString AddPickedItems(const QString& list, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected,
-                       bool replace);
+                       bool replace, QStringList* refused = nullptr);
+// What to tell the user about the names AddPickedItems left out; empty when none.
+QString RefusedItemsMessage(const QStringList& refused);
 
 // The question asked before a good piece (quality 2 and up) is thrown away; empty when none.
 QString DiscardQuestion(const BackpackEntry& e);
 
 // "使用": uses each selected item as often as the backpack holds it (stops an item at the first
-// refusal). "丢弃": throws each selected item away, asking `confirm` about good pieces first.
-// "整理背包": asks the game to settle the backpack. All for the live role.
+// refusal). "丢弃": throws each selected item away, asking the user about good pieces first
+// (Cancel preselected: a reflex Enter keeps them). "整理背包": asks the game to settle the
+// backpack. All for the live role.
 void UseSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected);
-void DiscardSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected,
-                     const std::function<bool(const QString&)>& confirm);
+void DiscardSelected(Program& p, quint8 role, const std::vector<BackpackLine>& lines, const std::vector<bool>& selected);
 void SettleBackpack(Program& p);

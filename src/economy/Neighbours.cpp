@@ -18,6 +18,9 @@
 
 namespace {
 
+// The list's count is 16 bits wide: a longer list is handled in its first entries.
+constexpr int RelationListCapacity = std::numeric_limits<qint16>::max();
+
 QString RelationName(int relation) { return relation == 1 ? QStringLiteral("好友") : QStringLiteral("仇人"); }
 
 RelationList& ListOf(RoleRecord& r, int relation) { return relation == 1 ? r.friends : r.enemies; }
@@ -26,7 +29,9 @@ QString Element(int i) { return QStringLiteral("block[%1]").arg(i); }
 
 QString FarmQuery(int eventId, const QString& fid, int relation)
 {
-    return QStringLiteral("serverType=farm&eventID=%1&haoyouID=%2&relation=%3").arg(eventId).arg(EncodeQueryValue(fid)).arg(relation);
+    // The encoded id is appended, not put through arg(): its "%2B" would be taken for a marker.
+    return QStringLiteral("serverType=farm&eventID=%1&haoyouID=").arg(eventId) + EncodeQueryValue(fid)
+           + QStringLiteral("&relation=%1").arg(relation);
 }
 
 // Reads the relation list into slot 0; false (and the task an hour ahead) when it is empty.
@@ -40,7 +45,7 @@ bool LoadRelationList(Program& p, quint8 role, int relation, RelationList& list,
         WriteLog(p, role, RelationName(relation) + QStringLiteral("未发现"));
         return false;
     }
-    const int n = js.GetJsLength(QStringLiteral("block"));
+    const int n = std::min(js.GetJsLength(QStringLiteral("block")), RelationListCapacity);
     if (n != list.count)
         ResizeRelationList(list, n);
     return true;
@@ -73,8 +78,8 @@ double SoonestCropSeconds(Js& farm)
 void ResizeRelationList(RelationList& list, int n)
 {
     list = RelationList{};
-    list.count = static_cast<qint16>(n);
-    const auto size = static_cast<size_t>(std::max(n, 0));
+    list.count = static_cast<qint16>(std::clamp(n, 0, RelationListCapacity));
+    const auto size = static_cast<size_t>(list.count);
     list.stealAt.assign(size, 0);
     list.treeAt.assign(size, 0);
     list.fid.assign(size, QString());

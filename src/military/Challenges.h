@@ -11,18 +11,20 @@ struct Program;
 // The pass challenge 过关斩将 (mode 7): one general fights through eight passes. Rewards of a
 // finished challenge are claimed (see DiscardGuoGuanRewards); a lost pass is retried three
 // times and then given up; the first open pass is started with the entry's first general.
+// A status answer without its block is looked at again in 10 minutes.
 void DoGuoGuan(Program& p, quint8 role, int entry);
 // Claims the waiting rewards of the status answer but those the user does not want
 // (AutoDiuList), which the game drops. `answer` becomes the claim's answer. With nothing
-// wanted no claim is sent (the game drops unclaimed rewards when the next challenge starts)
-// and the discard is logged. False when the game refused the claim.
+// wanted the claim names no reward, and the discard is logged. False when the game refused
+// the claim.
 bool DiscardGuoGuanRewards(Program& p, quint8 role, QString& answer);
 
 // The tower 修罗塔 (mode 8) and the tomb 洛神古墓 (mode 9): a team climbs floor after floor on
 // its own. Rewards of a finished climb are claimed by floor (unwanted ones left to the game),
 // then the generals get their troops and the challenge its reserve soldiers, and a new climb
 // starts from the entry's floor while the day's chances last. The tower uses one extra-chance
-// item a turn when its chances are used up.
+// item a turn when its chances are used up. A status answer without its block is looked at
+// again in 10 minutes.
 void DoTower(Program& p, quint8 role, int entry);
 void DoTowerTwo(Program& p, quint8 role, int entry);
 // Trains the entry's reserve soldiers (fields 13..17) in the barracks and moves them into the

@@ -135,6 +135,9 @@ void SurpriseDispatch(EntryRun& run)
         if (g.status == IdleStatus && Battle(run, *target, g.id, g.name))
             --left;
     }
+    // A borrowed target the game turned down is gone: the lender's list is read again next time.
+    if (run.judged && run.dispatches == 0 && !run.lastRefusedForLack && r.surpriseLender != 0)
+        run.p.role(r.surpriseLender).surpriseSeen.until = 0;
     Finish(run);
 }
 

@@ -38,5 +38,10 @@ struct EntryRun {
     }
 };
 
+class Js;
+// A challenge's status answer (loaded in `js`) without its block is a failed read: logged under
+// `label`, and the entry looks again in 10 minutes. True when the block is there.
+bool StatusReadable(EntryRun& run, Js& js, const QString& label);
+
 // Step 9: the dispatch of the entry's mode group, after its target, hospital and checks.
 void DispatchEntry(EntryRun& run);

@@ -55,7 +55,7 @@ bool CureWj(Program& p, quint8 role)
     bool allCured = true;
     for (int i = 0; i < r.generalCount && static_cast<size_t>(i) < r.generals.size(); ++i) {
         GeneralRecord& g = r.generals[static_cast<size_t>(i)];
-        if (!IdListContains(r.YiGuanYL, g.state))
+        if (!NeedsCure(r.YiGuanYL, g.state))
             continue;
         if (g.status == SupportStatus)
             Recall(p, g);
@@ -67,7 +67,10 @@ bool CureWj(Program& p, quint8 role)
         } else if (*price < r.money) {
             const QString answer = SendGameRequest(p, QStringLiteral("serverType=yiguan&eventID=3&officerID=") + EncodeQueryValue(g.id));
             double unused = 0;
-            allCured = CheckGameResult(p, role, answer, unused, QStringLiteral("医馆"), true) && allCured;
+            const bool cured = CheckGameResult(p, role, answer, unused, QStringLiteral("医馆"), true);
+            if (cured)
+                g.state.clear();   // the next entry of the run must not send it to the hospital again
+            allCured = cured && allCured;
         } else {
             allCured = false;
             WriteLog(p, role, QStringLiteral("医馆：医疗武将[") + g.name + u'，' + g.state

@@ -4,8 +4,9 @@
 struct Program;
 
 // The hospital pass before a dispatch: every general of the roster whose health state is one
-// of the role's `YiGuanYL` states (a comma list, default "中毒,濒死") is cured for copper, after
-// being recalled when it is stationed with an ally. Only idle generals are cured.
+// of the role's `YiGuanYL` states (see NeedsCure; default "中毒,濒死") is cured for copper, after
+// being recalled when it is stationed with an ally. Only idle generals are cured; a cured one
+// reads healthy in the roster until the next refresh.
 //
 // True when every cure attempted succeeded (also when none was needed); false when one was
 // refused or the copper did not cover it, so a general still poisoned is never taken for

@@ -26,6 +26,9 @@ constexpr int PlunderEvent = 6;
 
 bool ModeWithoutMarch(int mode) { return mode == Escort || mode == PassChallenge || mode == Tower || mode == Tomb; }
 
+void ChooseModeNow(Program& p, OfficerForm& form, int mode);
+void ReadSelectedWjNow(Program& p, OfficerForm& form);
+
 // "HH:MM:SS" (or "HH:MM") as a part of a day.
 std::optional<double> TimeOfDay(const QString& text)
 {
@@ -57,7 +60,7 @@ std::pair<QString, QString> ChosenTargets(const RoleRecord& r, const OfficerForm
     for (size_t row = 0; row < form.listedTargets.size(); ++row)
         if (form.targetSelected[row]) {
             ids << ListedTarget(r, form, row).id;
-            names << ListedTarget(r, form, row).name;
+            names << ListName(ListedTarget(r, form, row).name);
         }
     return {ids.join(ListSeparator), names.join(ListSeparator)};
 }
@@ -116,6 +119,8 @@ bool TypedBoxesHoldComma(const OfficerForm& form)
 }
 }  // namespace
 
+QString ListName(const QString& gameName) { return QString(gameName).replace(u',', QStringLiteral("，")); }
+
 int RosterSize(const RoleRecord& r) { return std::min<int>(r.generalCount, static_cast<int>(r.generals.size())); }
 
 QString OfficerCaption(const RoleRecord& r) { return QStringLiteral("攻击设置 【") + r.GamePlayerName + QStringLiteral("】"); }
@@ -169,10 +174,13 @@ OfficerForm OpenOfficerForm(Program& p, quint8 role, const QString& edited)
     for (size_t g = 0; g < form.generalSelected.size(); ++g)
         form.generalSelected[g] = IdListContains(field(QueueField::OfficerIds), r.generals[g].id);
     try {
-        ReadSelectedWj(p, form);
-        const int mode = DefinitionMode(edited);
-        if (mode >= 1 && mode <= QueueModeCount && mode != Undecided)
-            ChooseMode(p, form, mode);
+        // The entry as it was stored, however many generals it names.
+        form.reading.run([&] {
+            ReadSelectedWjNow(p, form);
+            const int mode = DefinitionMode(edited);
+            if (mode >= 1 && mode <= QueueModeCount && mode != Undecided)
+                ChooseModeNow(p, form, mode);
+        });
     } catch (const GameError&) {
     } catch (const ScriptError&) {
     }
@@ -196,7 +204,45 @@ OfficerForm OpenOfficerForm(Program& p, quint8 role, const QString& edited)
     return form;
 }
 
-void ChooseMode(Program& p, OfficerForm& form, int mode)
+namespace {
+int SelectedCount(const OfficerForm& form) { return static_cast<int>(std::count(form.generalSelected.begin(), form.generalSelected.end(), true)); }
+
+void ReadSelectedWjNow(Program& p, OfficerForm& form)
+{
+    const RoleRecord& r = p.Roles[form.role];
+    QStringList ids;
+    QStringList names;
+    for (size_t g = 0; g < form.generalSelected.size() && g < r.generals.size(); ++g)
+        if (form.generalSelected[g]) {
+            ids << r.generals[g].id;
+            names << ListName(r.generals[g].name);
+        }
+    form.generalIds = ids.join(ListSeparator);
+    form.generalNames = names.join(ListSeparator);
+    if (form.mode != 0)
+        ChooseModeNow(p, form, form.mode);
+}
+}  // namespace
+
+bool ChooseMode(Program& p, OfficerForm& form, int mode)
+{
+    return form.reading.run([&] { ChooseModeNow(p, form, mode); });
+}
+
+bool ReadSelectedWj(Program& p, OfficerForm& form)
+{
+    if (form.reading.busy() || SelectedCount(form) > MaxEntryGenerals) {
+        // The selection the form stands for stays: the generals of its id field.
+        const RoleRecord& r = p.Roles[form.role];
+        for (size_t g = 0; g < form.generalSelected.size() && g < r.generals.size(); ++g)
+            form.generalSelected[g] = IdListContains(form.generalIds, r.generals[g].id);
+        return false;
+    }
+    return form.reading.run([&] { ReadSelectedWjNow(p, form); });
+}
+
+namespace {
+void ChooseModeNow(Program& p, OfficerForm& form, int mode)
 {
     form.mode = mode;
     if (mode >= SupportAlly) {
@@ -266,21 +312,7 @@ void ChooseMode(Program& p, OfficerForm& form, int mode)
     }
 }
 
-void ReadSelectedWj(Program& p, OfficerForm& form)
-{
-    const RoleRecord& r = p.Roles[form.role];
-    QStringList ids;
-    QStringList names;
-    for (size_t g = 0; g < form.generalSelected.size() && g < r.generals.size(); ++g)
-        if (form.generalSelected[g]) {
-            ids << r.generals[g].id;
-            names << r.generals[g].name;
-        }
-    form.generalIds = ids.join(ListSeparator);
-    form.generalNames = names.join(ListSeparator);
-    if (form.mode != 0)
-        ChooseMode(p, form, form.mode);
-}
+}  // namespace
 
 double GetMarchTime(const Program& p, const OfficerForm& form)
 {
@@ -329,6 +361,11 @@ std::optional<QString> BuildQueueText(const Program& p, OfficerForm& form, QStri
         return refuse(RefusedSaveMessage);
     if (TypedBoxesHoldComma(form))
         return refuse(QStringLiteral("设置中不能含有逗号（,）"));
+    if (SplitIdList(form.generalIds).size() > MaxEntryGenerals)
+        return refuse(TooManyGeneralsMessage);
+    // Ids go into the comma list as they are: one holding a comma would shift every later field.
+    if ((form.generalIds + targetIds).contains(u','))
+        return refuse(QStringLiteral("武将或目标的编号中含有逗号，无法保存"));
     if (form.startOption == ArriveAtOption) {
         const std::optional<double> arrival = TimeOfDay(form.startTime);
         if (!arrival)

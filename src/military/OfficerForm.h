@@ -2,9 +2,12 @@
 // The "攻击设置" dialog's logic: which generals, mode and targets an expedition queue entry
 // names, every mode's defaults, the start options, and the twenty-field definition it builds.
 // The widgets show this state and hand back the user's clicks and typing.
+#include "shell/BusyFlag.h"
+
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,10 +51,19 @@ struct OfficerForm {
     bool intervalShown = false;      // Label6, txtIntervar
     bool batchSaveShown = false;     // Command2 (mode 14)
     std::array<bool, 14> modeShown{};   // the mode buttons, by mode - 1 (mode 6 has none)
+    BusyFlag reading;                   // a mode's targets are being read from the game
 };
+
+// "选择武将（一次最多选择5个）": an entry sends at most this many generals together.
+inline constexpr int MaxEntryGenerals = 5;
+inline const QString TooManyGeneralsMessage = QStringLiteral("一次最多选择5个武将");
 
 inline const QString BatchSavedMarker = QStringLiteral("批量小号");
 inline const QString RefusedSaveMessage = QStringLiteral("未选择武将，或未选择挂机模式，或未选择攻击目标");
+
+// A name from the game as it goes into a definition's comma list (general and target names):
+// a comma in it becomes a full-width one, so the fields after it stay where they are.
+QString ListName(const QString& gameName);
 
 // The generals of the last roster read.
 int RosterSize(const RoleRecord& r);
@@ -70,10 +82,12 @@ OfficerForm OpenOfficerForm(Program& p, quint8 role, const QString& edited);
 
 // A click on a mode button: reads the mode's targets (modes 10..14), lists them and resets the
 // options to the mode's defaults. A failing read throws, leaving the form as far as it was set.
-void ChooseMode(Program& p, OfficerForm& form, int mode);
+// False, with nothing changed, while another read of the form is under way.
+bool ChooseMode(Program& p, OfficerForm& form, int mode);
 // The general selection changed: ids and names follow it, and a chosen mode is chosen again
-// (which reloads its targets and resets the options).
-void ReadSelectedWj(Program& p, OfficerForm& form);
+// (which reloads its targets and resets the options). False, with the selection as it was,
+// while a read is under way or when more than MaxEntryGenerals are selected.
+bool ReadSelectedWj(Program& p, OfficerForm& form);
 // A click on a start option.
 void ChooseStartOption(const Program& p, OfficerForm& form, int option);
 // The longest march time of the chosen targets; 2 hours when none is known for a mode that
@@ -91,6 +105,10 @@ void SaveQueueToRole(Program& p, quint8 role, const QString& definition);
 // role in and reads its roster and list).
 bool RoleHasTarget(Program& p, quint8 role, const QString& targetNames);
 // "直接保存到选中帐号": saves the form's tribute entry into every ticked small account (roles
-// 2 ..) that sends tribute to the chosen target and is not that target itself. Returns the
-// roles saved to; nothing when the form cannot be saved (see BuildQueueText).
-std::optional<std::vector<quint8>> BatchSaveTribute(Program& p, OfficerForm& form, QString* why);
+// 2 ..) that sends tribute to the chosen target and is not that target itself (only those are
+// logged in to look). `progress` hears of each account before it is looked at (how many are
+// done, of how many) and stops the save by answering false; the accounts saved so far stay
+// saved. Returns the roles saved to; nothing when the form cannot be saved (see BuildQueueText).
+using BatchProgress = std::function<bool(int done, int total)>;
+std::optional<std::vector<quint8>> BatchSaveTribute(Program& p, OfficerForm& form, QString* why,
+                                                    const BatchProgress& progress = {});

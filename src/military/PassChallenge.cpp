@@ -82,12 +82,10 @@ bool DiscardGuoGuanRewards(Program& p, quint8 role, QString& answer)
         rewards.push_back({name, JsText(OptionalValue(js, QStringLiteral("block.av.aiv[%1].aid").arg(i))), ItemUnwanted(unwanted, name)});
     }
     const RewardSplit split = SplitRewards(rewards);
-    bool claimed = true;
-    if (!split.claimIds.isEmpty()) {
-        answer = SendGameRequest(p, QStringLiteral("serverType=guoguan&eventID=4&ids=") + IdListQuery(split.claimIds));
-        double unused = 0;
-        claimed = CheckGameResult(p, role, answer, unused, Label, true);
-    }
+    // With nothing wanted the claim goes out with no ids: the game then drops every reward.
+    answer = SendGameRequest(p, QStringLiteral("serverType=guoguan&eventID=4&ids=") + IdListQuery(split.claimIds));
+    double unused = 0;
+    const bool claimed = CheckGameResult(p, role, answer, unused, Label, true);
     if (claimed && !split.discarded.isEmpty())
         WriteLog(p, role, QStringLiteral("过关斩将【") + split.discarded + QStringLiteral("】：自动丢弃"));
     return claimed;
@@ -101,6 +99,8 @@ void DoGuoGuan(Program& p, quint8 role, int entry)
     EntryRun run{p, role, entry, r.ChuZhengList[static_cast<size_t>(entry)].definition};
     QString answer;
     const int state = ReadStatus(p, answer);
+    if (!StatusReadable(run, p.JsSlots[0], Label))
+        return;
     switch (state) {
     case Idle:
         r.passRetries = 0;
@@ -121,8 +121,11 @@ void DoGuoGuan(Program& p, quint8 role, int entry)
     default:
         break;
     }
-    if (state != Idle)
+    if (state != Idle) {
         ReadStatus(p, answer);
+        if (!StatusReadable(run, p.JsSlots[0], Label))
+            return;
+    }
     Js& js = p.JsSlots[0];
     const qint16 used = JsInteger<qint16>(OptionalValue(js, QStringLiteral("block.useNum")));
     r.passLimit = JsInteger<quint8>(OptionalValue(js, QStringLiteral("block.totalNum")));

@@ -1,6 +1,7 @@
 #include "military/QueueForm.h"
 
 #include "economy/Buildings.h"
+#include "military/OfficerForm.h"
 #include "military/QueueRules.h"
 #include "roles/IniFile.h"
 #include "roles/Settings.h"
@@ -57,23 +58,58 @@ void OpenJunshi(Program& p, quint8 role)
     RefreshBuildings(p, role);
 }
 
-std::vector<QueueRow> ReadQueueRows(const RoleRecord& r)
+QueueListEdit ReadQueueList(const RoleRecord& r)
 {
-    std::vector<QueueRow> rows;
+    QueueListEdit list;
     const size_t count = std::min<size_t>(static_cast<size_t>(std::max<qint16>(r.ChuZhengCount, 0)), r.ChuZhengList.size());
     for (size_t j = 0; j < count; ++j)
         if (!r.ChuZhengList[j].definition.isEmpty())
-            rows.push_back({r.ChuZhengList[j].definition, r.ChuZhengList[j].runsToday});
-    return rows;
+            list.rows.push_back({r.ChuZhengList[j].definition, r.ChuZhengList[j].runsToday});
+    return list;
 }
 
-bool MoveQueueRow(std::vector<QueueRow>& rows, int row, int by)
+QStringList QueueDefinitions(const QueueListEdit& list)
 {
+    QStringList definitions;
+    for (const QueueRow& row : list.rows)
+        definitions << row.definition;
+    return definitions;
+}
+
+int ApplyEditedEntry(QueueListEdit& list, int row, const QString& result)
+{
+    const bool existing = row >= 0 && row < static_cast<int>(list.rows.size());
+    if (result == BatchSavedMarker || (!existing && result.isEmpty()))
+        return existing ? row : -1;
+    if (!existing) {
+        list.rows.push_back({result, 0});
+        list.edited = true;
+        return -1;
+    }
+    QueueRow& changed = list.rows[static_cast<size_t>(row)];
+    list.edited = list.edited || changed.definition != result;
+    changed = {result, 0};
+    return row;
+}
+
+bool MoveQueueRow(QueueListEdit& list, int row, int by)
+{
+    std::vector<QueueRow>& rows = list.rows;
     const int to = row + by;
     if (row < 0 || row >= static_cast<int>(rows.size()) || to < 0 || to >= static_cast<int>(rows.size()))
         return false;
     std::swap(rows[static_cast<size_t>(row)], rows[static_cast<size_t>(to)]);
+    list.edited = true;
     return true;
+}
+
+void DeleteQueueRows(QueueListEdit& list, const std::vector<bool>& selected)
+{
+    for (size_t k = std::min(selected.size(), list.rows.size()); k-- > 0;)
+        if (selected[k]) {
+            list.rows.erase(list.rows.begin() + static_cast<std::ptrdiff_t>(k));
+            list.edited = true;
+        }
 }
 
 void SaveQueueList(Program& p, quint8 role, const QStringList& definitions)

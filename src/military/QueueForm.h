@@ -23,10 +23,25 @@ QString JunshiCaption(const RoleRecord& r);
 
 // Logs the role in and reads its buildings for the caption; throws on failure.
 void OpenJunshi(Program& p, quint8 role);
-std::vector<QueueRow> ReadQueueRows(const RoleRecord& r);
 
+// The list as the dialog edits it, and whether it differs from what was read: closing the
+// dialog any other way than "保存" then asks before the edits are dropped.
+struct QueueListEdit {
+    std::vector<QueueRow> rows;
+    bool edited = false;
+};
+inline const QString UnsavedListQuestion = QStringLiteral("挂机设置列表已修改，还没有保存。确定不保存就关闭吗？");
+QueueListEdit ReadQueueList(const RoleRecord& r);
+QStringList QueueDefinitions(const QueueListEdit& list);
+
+// "攻击设置" closed for row `row` (-1 for a new entry) with `result`: a definition is added or
+// put in place (a cancelled change hands the same one back, and the row's count shows 0), the
+// batch marker leaves the list as it is (that save went into other roles), nothing adds
+// nothing. The row to select afterwards; -1 for none.
+int ApplyEditedEntry(QueueListEdit& list, int row, const QString& result);
 // Moves row `row` one place up (by -1) or down (by +1); false when it cannot move.
-bool MoveQueueRow(std::vector<QueueRow>& rows, int row, int by);
+bool MoveQueueRow(QueueListEdit& list, int row, int by);
+void DeleteQueueRows(QueueListEdit& list, const std::vector<bool>& selected);
 
 // Replaces the role's whole queue by these definitions (every runtime field starts at 0),
 // writes ChuZhengCount and ChuZhengList<j> (one file write) and makes its military task due.

@@ -28,16 +28,20 @@ void ForListed(const RoleRecord& r, const QString& ids, const std::function<void
             f(r.generals[i]);
 }
 
-// The return time the listed generals give, or 0 when they tell nothing.
+// The return time the listed generals give, or 0 when they tell nothing. A busy general
+// without a timer (stationed with an ally, say) tells nothing about when the first is back.
 double KnownReturnTime(const Program& p, quint8 role, const QString& ids, int which)
 {
     const double now = p.clock->now();
     const bool latest = which == LatestReturn;
     double r = latest ? 0 : now + UnknownReturnDays;
     ForListed(Role(p, role), ids, [&](const GeneralRecord& g) {
+        const bool idle = g.status == IdleStatus;
+        if (!latest && g.returnTime == 0 && !idle)
+            return;
         if (latest ? r <= g.returnTime : r > g.returnTime) {
             r = g.returnTime;
-            if (r == 0 && g.status == IdleStatus)
+            if (r == 0 && idle)
                 r = now;
         }
     });
@@ -72,8 +76,17 @@ bool IsWjIdle(const Program& p, quint8 role, const QString& ids)
 
 double GetWjReturnTime(const Program& p, quint8 role, const QString& ids, int which)
 {
-    const double r = KnownReturnTime(p, role, ids, which);
-    return r == 0 ? p.clock->now() + UnknownReturnDays : r;
+    const double now = p.clock->now();
+    if (which == LatestReturn) {
+        const double r = KnownReturnTime(p, role, ids, LatestReturn);
+        return r == 0 ? now + UnknownReturnDays : r;
+    }
+    // Generals without a timer must not push the entry months away: the latest known return
+    // then, or an hour.
+    double due = KnownReturnTime(p, role, ids, EarliestReturn);
+    if (due == 0)
+        due = KnownReturnTime(p, role, ids, LatestReturn);
+    return due != 0 ? due : now + OneHour;
 }
 
 void WakeQueue(Program& p, quint8 role, int mode)
@@ -86,12 +99,7 @@ void WakeQueue(Program& p, quint8 role, int mode)
         if (DefinitionMode(entry.definition) != mode || entry.nextRun <= now + WakeHorizonDays)
             continue;
         entry.nextRun = now;
-        // A busy general without a timer must not push the expeditions months away.
-        const QString ids = DefinitionField(entry.definition, QueueField::OfficerIds);
-        double due = KnownReturnTime(p, role, ids, EarliestReturn);
-        if (due == 0)
-            due = KnownReturnTime(p, role, ids, LatestReturn);
-        r.ExpeditionDue = due != 0 ? due : now + OneHour;
+        r.ExpeditionDue = GetWjReturnTime(p, role, DefinitionField(entry.definition, QueueField::OfficerIds), EarliestReturn);
         return;
     }
 }
@@ -105,6 +113,8 @@ void WakeTributeQueues(Program& p)
     const int last = std::min<int>(p.RoleCount, static_cast<int>(p.Roles.size()) - 1);
     for (int i = 2; i <= last; ++i) {
         RoleRecord& r = p.role(i);
+        if (r.GameServer != p.role(1).GameServer)   // its tribute cannot reach role 1's cities
+            continue;
         const size_t count = std::min<size_t>(static_cast<size_t>(std::max<qint16>(r.ChuZhengCount, 0)), r.ChuZhengList.size());
         for (size_t j = 0; j < count; ++j) {
             QueueEntry& entry = r.ChuZhengList[j];

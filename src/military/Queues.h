@@ -17,15 +17,18 @@ bool IsWjIdle(const Program& p, quint8 role, const QString& ids);
 
 enum ReturnWanted : int { LatestReturn = 1, EarliestReturn = 2 };
 // When the listed generals are back: the latest or the earliest return time. An idle general
-// without a return time counts as back now; when nothing is known the answer is now + 100 days.
+// without a return time counts as back now. The latest return is now + 100 days when nothing
+// is known; the earliest passes over busy generals without a timer and is never further than
+// the latest known return, or an hour when none is known.
 double GetWjReturnTime(const Program& p, quint8 role, const QString& ids, int which);
 
 // Makes the first entry of the mode whose next run is more than 3.5 hours away due now, and
-// the role's ExpeditionDue the earliest return of its generals (never more than the latest
-// known return, or an hour, ahead). Entries due sooner are left alone.
+// the role's ExpeditionDue the earliest return of its generals. Entries due sooner are left
+// alone.
 void WakeQueue(Program& p, quint8 role, int mode);
-// Small accounts (roles 2..RoleCount) whose tribute entry (mode 14) targets a city of role 1's
-// dispatch list, and whose ExpeditionDue is more than 3.5 hours away, become due now.
+// Small accounts (roles 2..RoleCount) on role 1's server whose tribute entry (mode 14) targets a
+// city of role 1's dispatch list, and whose ExpeditionDue is more than 3.5 hours away, become
+// due now. Role 1's roster refresh calls it.
 void WakeTributeQueues(Program& p);
 
 // The engine's check before an entry runs: when a listed general is no longer in the roster

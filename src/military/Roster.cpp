@@ -104,6 +104,8 @@ void GetWjList(Program& p, quint8 role, double dispatchTime, const QString& disp
     for (int i = 0; i < count; ++i)
         if (r.generals[static_cast<size_t>(i)].loyalty < r.AutoLoyalty)
             GiveTreasure(p, role, r.generals[static_cast<size_t>(i)], offers[static_cast<size_t>(i)]);
-    if (!r.dispatchCities.isEmpty())
+    // Only the main role's dispatch list calls its small accounts' tribute; a small account's
+    // own list would wake it again at every refresh.
+    if (role == 1 && !r.dispatchCities.isEmpty())
         WakeTributeQueues(p);
 }

@@ -11,5 +11,5 @@ struct Program;
 // offers for it (one per general per refresh). A caller that has just sent generals out passes
 // when they return and their ids (a busy general without a timer among them gets that time);
 // everyone else passes 0 and nothing. Does nothing when no role is logged in. When the answer
-// names dispatch cities, small accounts' tribute queues aimed at them are woken.
+// names dispatch cities of role 1, small accounts' tribute queues aimed at them are woken.
 void GetWjList(Program& p, quint8 role, double dispatchTime = 0, const QString& dispatchedIds = QString());

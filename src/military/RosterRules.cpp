@@ -39,6 +39,11 @@ double ReturnTimeOf(const ReturnClue& clue, double now, double dispatchTime, con
     return now + UnknownReturnDays;
 }
 
+bool NeedsCure(const QString& treatedStates, const QString& state)
+{
+    return !state.isEmpty() && treatedStates.contains(state);
+}
+
 QStringList SplitIdList(const QString& list)
 {
     QStringList ids;

@@ -26,6 +26,11 @@ struct ReturnClue {
 };
 double ReturnTimeOf(const ReturnClue& clue, double now, double dispatchTime, const QString& dispatchedIds);
 
+// A general is due for the hospital when its health state occurs in the role's list of states
+// to treat (YiGuanYL): the dialog writes the names one after the other ("中毒濒死"), older
+// files separate them with commas. An empty state is a healthy general.
+bool NeedsCure(const QString& treatedStates, const QString& state);
+
 // Id lists of settings and queue texts separate their entries with "%2C" or ",". An id is in
 // a list only as a whole entry; an empty id is in no list.
 QStringList SplitIdList(const QString& list);

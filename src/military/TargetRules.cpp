@@ -1,5 +1,6 @@
 #include "military/TargetRules.h"
 
+#include "military/ExpeditionRules.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
 #include "shell/Dates.h"
@@ -42,6 +43,8 @@ quint8 GetTargetKind(int mode)
         return BanditList;
     }
 }
+
+bool ModeHasTargetRule(int mode) { return mode != Undecided && mode != SupportAlly; }
 
 quint8 BattleDigit(int chuzhengFlg)
 {
@@ -103,6 +106,12 @@ int FirstSurpriseTarget(std::span<const TargetRecord> targets)
         return t.battleDigit == SurpriseBattle && t.fight == 0 && t.targetType == SurpriseTarget;
     });
     return it == targets.end() ? -1 : static_cast<int>(it - targets.begin());
+}
+
+double SightingExpires(double serverDayStart, double now)
+{
+    const double dayEnds = NextGameDay(serverDayStart);
+    return serverDayStart <= now && now < dayEnds ? dayEnds : now + 60 * OneMinute;
 }
 
 bool ModeFightsTarget(int mode, const TargetRecord& t)

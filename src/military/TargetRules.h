@@ -18,6 +18,8 @@ enum TargetKind : quint8 {
 };
 // The list a queue mode (1..14) reads; 0 for modes that read none.
 quint8 GetTargetKind(int mode);
+// Modes 6 (（待定）) and 10 (支援盟友) have no rule to choose a target by: they never find one.
+bool ModeHasTargetRule(int mode);
 
 // The game's target types ("targetType") the rules look at.
 enum TargetTypeCode : quint8 {
@@ -55,6 +57,9 @@ int StrongestBandit(std::span<const TargetRecord> targets, qint64 limit);
 bool FirstBanditWithinReach(const TargetRecord& first, qint64 limit, int officeLevel);
 // Mode 4: the first surprise target (type 7, surprise battle, fight 0). -1 when none.
 int FirstSurpriseTarget(std::span<const TargetRecord> targets);
+// Until when a surprise list read now stands for the game's: the end of the game day (with
+// its margin), or an hour when the role's server day is not known.
+double SightingExpires(double serverDayStart, double now);
 // The targets a mode of 10..14 fights (the attack settings offer them): 10 tribute towns with a
 // battle, 11 enemies, 12 enemies and players, 13 tribute towns, 14 any player battle.
 bool ModeFightsTarget(int mode, const TargetRecord& t);

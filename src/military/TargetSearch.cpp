@@ -8,6 +8,7 @@
 #include "net/ActivityLog.h"
 #include "session/SessionKeeper.h"
 #include "shell/Clock.h"
+#include "shell/GameError.h"
 #include "shell/Program.h"
 #include "social/Notifications.h"
 #include "social/Quests.h"
@@ -66,25 +67,84 @@ int StrongholdOnTheMap(Program& p, quint8 role, qint64 limit)
     return p.role(role).targets[static_cast<size_t>(bandit)].id.isEmpty() ? NotFound : bandit;
 }
 
-// Mode 4: the role's own surprise target, else one from the list another role on the same
-// server sees. Borrowing logs that role in; the role being served is logged in again after.
-int SurpriseTargetFor(Program& p, quint8 role, const QString& officerIds, quint8 kind)
+// Logs a lending role in; false when it cannot be, which is no reason to pause the others.
+bool LogInLender(Program& p, quint8 lender)
 {
-    int found = FirstSurpriseTarget(ListedTargets(p.role(role)));
-    if (found >= 0)
-        return found;
+    try {
+        EnsureLogin(p, lender);
+    } catch (const GameError& e) {
+        if (e.code != ErrLogin)
+            throw;
+    }
+    p.LoginFailures = 0;
+    return !p.GatewayUrl.isEmpty() && p.CurrentRole == lender;
+}
+
+// What the lender's list shows: remembered while the game keeps it, else read in its session.
+// False when the lender cannot be asked.
+bool LendersList(Program& p, quint8 role, quint8 lender, const QString& officerIds, quint8 kind, bool& loggedOut)
+{
+    const SurpriseSighting& seen = p.role(lender).surpriseSeen;
+    if (seen.until > p.clock->now()) {
+        if (seen.loginFailed)
+            return false;
+        RoleRecord& r = p.role(role);
+        r.targets = seen.targets;
+        r.targetCount = static_cast<qint16>(r.targets.size());
+        r.targets.emplace_back();   // the spare empty record
+        return true;
+    }
+    loggedOut = true;
+    if (!LogInLender(p, lender)) {
+        RoleRecord& l = p.role(lender);
+        l.surpriseSeen = {{}, SightingExpires(l.ServerDayStart, p.clock->now()), true};
+        WriteLog(p, role, QStringLiteral("偷袭任务：帐号%1【%2】无法登录，暂不借用它的偷袭目标").arg(lender).arg(l.GamePlayerName));
+        return false;
+    }
+    GetTargetList(p, role, officerIds, kind, lender);
+    return true;
+}
+
+int BorrowSurpriseTarget(Program& p, quint8 role, const QString& officerIds, quint8 kind, bool& loggedOut)
+{
     const QString server = p.role(role).GameServer;
     const int last = std::min<int>(p.RoleCount, static_cast<int>(p.Roles.size()) - 1);
-    bool borrowed = false;
-    for (int other = 1; other <= last && found < 0; ++other) {
-        if (other == role || p.role(other).GameServer != server)
+    for (int other = 1; other <= last; ++other) {
+        const auto lender = static_cast<quint8>(other);
+        if (other == role || !p.RoleTicked[static_cast<size_t>(other)] || p.role(other).GameServer != server)
             continue;
-        borrowed = true;
-        EnsureLogin(p, static_cast<quint8>(other));
-        GetTargetList(p, role, officerIds, kind, static_cast<quint8>(other));
-        found = FirstSurpriseTarget(ListedTargets(p.role(role)));
+        if (!LendersList(p, role, lender, officerIds, kind, loggedOut))
+            continue;
+        if (const int found = FirstSurpriseTarget(ListedTargets(p.role(role))); found >= 0) {
+            p.role(role).surpriseLender = lender;
+            return found;
+        }
     }
-    if (borrowed)
+    return NotFound;
+}
+
+// Mode 4: the role's own surprise target, else one from the list a ticked role on the same
+// server sees. Borrowing may log other roles in; the role being served is logged in again on
+// every way out.
+int SurpriseTargetFor(Program& p, quint8 role, const QString& officerIds, quint8 kind)
+{
+    p.role(role).surpriseLender = 0;
+    if (const int found = FirstSurpriseTarget(ListedTargets(p.role(role))); found >= 0)
+        return found;
+    bool loggedOut = false;
+    int found = NotFound;
+    try {
+        found = BorrowSurpriseTarget(p, role, officerIds, kind, loggedOut);
+    } catch (...) {
+        if (loggedOut) {
+            try {
+                EnsureLogin(p, role);
+            } catch (...) {   // the first failure is the one to report
+            }
+        }
+        throw;
+    }
+    if (loggedOut)
         EnsureLogin(p, role);
     return found;
 }
@@ -145,13 +205,18 @@ int ChooseTarget(Program& p, quint8 role, const QString& definition, qint64 limi
 }
 
 // The generals are back and the mode's list is read; false when there is nothing to look at.
-bool PrepareSearch(Program& p, quint8 role, const QString& definition, qint64& limit)
+bool PrepareSearch(Program& p, quint8 role, const QString& definition, qint64& limit, int entry)
 {
     const int mode = DefinitionMode(definition);
     const QString officerIds = DefinitionField(definition, QueueField::OfficerIds);
     limit = 0;
     if (mode == Escort || mode == PassChallenge)
         return true;
+    if (!ModeHasTargetRule(mode)) {
+        // Nothing to find: no reads, and a look again tomorrow (the mode may get a rule).
+        SetNextRun(p, role, entry, p.clock->now() + 1);
+        return false;
+    }
     if (mode == Tower || mode == Tomb)
         return GetWjReturnTime(p, role, officerIds, LatestReturn) <= p.clock->now();
     const bool earliest = mode == SurpriseAttack || mode == MainTribute || mode == SmallTribute;
@@ -160,8 +225,10 @@ bool PrepareSearch(Program& p, quint8 role, const QString& definition, qint64& l
     if (mode != SmallTribute)
         RefreshJunshi(p, role);
     limit = FightLimit(DefinitionField(definition, QueueField::StrengthLimit), GetTotalFight(p, role, officerIds));
-    GetTargetList(p, role, officerIds, GetTargetKind(mode), role);
-    return p.role(role).targetCount >= 1;
+    GetTargetList(p, role, officerIds, GetTargetKind(mode), role,
+                  mode == SurpriseAttack ? SurpriseItem::UseWhenNoTarget : SurpriseItem::Keep);
+    // The surprise search may still borrow a sister's list when its own is empty.
+    return p.role(role).targetCount >= 1 || mode == SurpriseAttack;
 }
 
 }  // namespace
@@ -171,7 +238,7 @@ bool SelectTarget(Program& p, quint8 role, const QString& definition, qint16& ta
     if (definition.isEmpty())
         return false;
     qint64 limit = 0;
-    if (!PrepareSearch(p, role, definition, limit))
+    if (!PrepareSearch(p, role, definition, limit, entry))
         return false;
     const int position = ChooseTarget(p, role, definition, limit, entry);
     if (position < 0)

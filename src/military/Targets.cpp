@@ -9,6 +9,7 @@
 #include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
+#include "shell/Clock.h"
 #include "shell/Program.h"
 
 #include <algorithm>
@@ -81,8 +82,21 @@ bool UseSurpriseItem(Program& p, quint8 owner, const QString& itemId, QString& o
     return answer.contains(QStringLiteral("成功"));
 }
 
-// `mayUseItem`: one item per search; the read after it takes the list as it is.
-void ReadTargetList(Program& p, quint8 owner, QString officerIds, quint8 kind, quint8 live, bool mayUseItem)
+// The surprise list as the live role's session shows it, for the roles it lends it to.
+void RememberSighting(Program& p, quint8 live, const std::vector<TargetRecord>& targets)
+{
+    RoleRecord& r = p.role(live);
+    r.surpriseSeen = {targets, SightingExpires(r.ServerDayStart, p.clock->now()), false};
+}
+
+bool WantsItem(const RoleRecord& r, const TargetListAnswer& read, SurpriseItem item)
+{
+    return item == SurpriseItem::UseWhenNoTarget && read.hasItem && r.surpriseDone < r.surpriseAllowed
+           && FirstSurpriseTarget(read.targets) < 0;
+}
+
+// `item`: one item per search; the read after it takes the list as it is.
+void ReadTargetList(Program& p, quint8 owner, QString officerIds, quint8 kind, quint8 live, SurpriseItem item)
 {
     const QString answer = SendGameRequest(p, QStringLiteral("serverType=junshi&eventID=2&officerIDs=")
                                                   + IdListQuery(officerIds) + QStringLiteral("&junshiID=3"));
@@ -95,11 +109,13 @@ void ReadTargetList(Program& p, quint8 owner, QString officerIds, quint8 kind, q
         r.targets.assign(1, TargetRecord{});
         return;
     }
+    if (kind == SurpriseList)
+        RememberSighting(p, live, read->targets);
     if (owner == live) {
         r.surpriseAllowed = Counter(read->surpriseAllowed);
         r.surpriseDone = Counter(read->surpriseDone);
-        if (mayUseItem && read->hasItem && UseSurpriseItem(p, owner, read->itemId, officerIds)) {
-            ReadTargetList(p, owner, officerIds, kind, live, false);
+        if (WantsItem(r, *read, item) && UseSurpriseItem(p, owner, read->itemId, officerIds)) {
+            ReadTargetList(p, owner, officerIds, kind, live, SurpriseItem::Keep);
             WakeQueue(p, owner, SurpriseAttack);
             return;
         }
@@ -112,9 +128,9 @@ void ReadTargetList(Program& p, quint8 owner, QString officerIds, quint8 kind, q
 
 }  // namespace
 
-void GetTargetList(Program& p, quint8 owner, const QString& officerIds, quint8 kind, quint8 live)
+void GetTargetList(Program& p, quint8 owner, const QString& officerIds, quint8 kind, quint8 live, SurpriseItem item)
 {
-    ReadTargetList(p, owner, officerIds, kind, live, true);
+    ReadTargetList(p, owner, officerIds, kind, live, item);
 }
 
 qint64 GetTotalFight(Program& p, quint8 role, const QString& officerIds)

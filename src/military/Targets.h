@@ -19,18 +19,28 @@ struct Program;
 // the entry's counters through the quest checks.
 //
 // The prestige bandit mode (1) runs the notification pass and the prestige and alliance quest
-// checks first. The surprise-attack mode (4) borrows the list of another role on the same
-// server when its own has no target, logging that role in; the role being served is logged in
-// again before this returns. Network failures raise GameError 10001 as every request does.
+// checks first. The surprise-attack mode (4) uses a surprise-attack item when its own list has
+// no target, then borrows the list of a ticked role on the same server, logging that role in
+// only when what its list showed last is out of date (see SightingExpires); a role that
+// cannot be logged in is skipped for as long (logged once), without pausing play. The role
+// being served is logged in again on every way out. Network failures raise GameError 10001 as
+// every request does.
 bool SelectTarget(Program& p, quint8 role, const QString& definition, qint16& targetIndex, int entry);
 
 // Reads target list `kind` for the generals `officerIds` ("%2C"-separated; empty: the game's
 // choice) from the live session of role `live` into role `owner`'s target list (count and
 // records, plus one spare empty record). When the owner is the live role its surprise-attack
-// counters are stored too, and a surprise-attack item the game offers is used once, followed
-// by one more read of the list and a wake-up of the owner's surprise-attack entry. The list
-// stays as it was when no role is logged in or the game refuses the read.
-void GetTargetList(Program& p, quint8 owner, const QString& officerIds, quint8 kind, quint8 live);
+// counters are stored too. A surprise-attack list read is remembered by the live role for the
+// roles it lends it to (RoleRecord::surpriseSeen). The list stays as it was when no role is
+// logged in; a refused read leaves it empty.
+//
+// With `UseWhenNoTarget` (the surprise-attack search), a surprise-attack item the game offers
+// is used once when the owner's own list has no surprise target and attacks are left today,
+// followed by one more read of the list and a wake-up of the owner's surprise-attack entry:
+// an item reveals targets, which a read for anything else would throw away.
+enum class SurpriseItem { Keep, UseWhenNoTarget };
+void GetTargetList(Program& p, quint8 owner, const QString& officerIds, quint8 kind, quint8 live,
+                   SurpriseItem item = SurpriseItem::Keep);
 
 // The generals' total fighting value as the game computes it.
 qint64 GetTotalFight(Program& p, quint8 role, const QString& officerIds);

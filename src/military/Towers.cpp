@@ -125,7 +125,7 @@ void Climb(EntryRun& run, const Challenge& c, int itemsLeft)
 {
     Program& p = run.p;
     RoleRecord& r = run.r();
-    if (ReadStatus(p, c).isEmpty())
+    if (ReadStatus(p, c).isEmpty() || !StatusReadable(run, p.JsSlots[0], c.name))
         return;
     const int state = Number(p, QStringLiteral("block.type"));
     const QString officerIds = run.field(QueueField::OfficerIds);
@@ -137,8 +137,11 @@ void Climb(EntryRun& run, const Challenge& c, int itemsLeft)
         run.setNextRun(run.now() + RefusedWait);
         return;
     }
-    if (state != Idle)
+    if (state != Idle) {
         ReadStatus(p, c);
+        if (!StatusReadable(run, p.JsSlots[0], c.name))
+            return;
+    }
     const int climbed = Number(p, QStringLiteral("block.fightNum"));
     r.*c.limit = JsInteger<quint8>(OptionalValue(p.JsSlots[0], QStringLiteral("block.fightChanceNum")));
     if (QueueEntry* e = run.entry()) {

@@ -43,28 +43,37 @@ bool RoleHasTarget(Program& p, quint8 role, const QString& targetNames)
         return false;
     GetTargetList(p, role, r.generals[0].id, GetTargetKind(SmallTribute), role);
     const auto listed = ListedTargets(p.Roles[role]);
-    return std::any_of(listed.begin(), listed.end(), [&](const TargetRecord& t) { return t.name == targetNames; });
+    return std::any_of(listed.begin(), listed.end(), [&](const TargetRecord& t) { return ListName(t.name) == targetNames; });
 }
 
-std::optional<std::vector<quint8>> BatchSaveTribute(Program& p, OfficerForm& form, QString* why)
+std::optional<std::vector<quint8>> BatchSaveTribute(Program& p, OfficerForm& form, QString* why, const BatchProgress& progress)
 {
     const std::optional<QString> definition = BuildQueueText(p, form, why);
     if (!definition)
         return std::nullopt;
     const QString targetNames = DefinitionField(*definition, QueueField::TargetNames);
+    // Only ticked accounts can be saved to: the others are not logged in to look.
+    std::vector<quint8> candidates;
+    for (int i = 2; i <= p.RoleCount; ++i)
+        if (p.RoleTicked[static_cast<size_t>(i)] && ListName(p.Roles[static_cast<size_t>(i)].GamePlayerName) != targetNames)
+            candidates.push_back(static_cast<quint8>(i));
     std::vector<quint8> saved;
-    for (int i = 2; i <= p.RoleCount; ++i) {
-        const auto role = static_cast<quint8>(i);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (progress && !progress(static_cast<int>(k), static_cast<int>(candidates.size())))
+            break;
+        const quint8 role = candidates[k];
         bool sendsTribute = false;
         try {
             sendsTribute = RoleHasTarget(p, role, targetNames);
         } catch (const GameError&) {   // a role that cannot log in now is left as it is
         } catch (const ScriptError&) {
         }
-        if (p.RoleTicked[static_cast<size_t>(i)] && p.Roles[role].GamePlayerName != targetNames && sendsTribute) {
+        if (sendsTribute) {
             SaveQueueToRole(p, role, *definition);
             saved.push_back(role);
         }
     }
+    if (progress)
+        progress(static_cast<int>(candidates.size()), static_cast<int>(candidates.size()));
     return saved;
 }

@@ -129,9 +129,10 @@ GeneralTroops ReadGeneralTroops(Program& p, const QString& officerId)
 bool SendSlot(Program& p, quint8 role, const QString& officerId, const QString& name, int slot, const TroopSlot& from,
               int soldierId, qint32 num, qint32 wished)
 {
+    // The encoded id is appended, not put through arg(): its "%2B" would be taken for a marker.
     const QString answer = SendGameRequest(
-        p, QStringLiteral("serverType=junshi&eventID=5&junshiID=2&officerID=%1&armID=%2&oldSoldierID=%3&soldierID=%4&num=%5")
-               .arg(EncodeQueryValue(officerId)).arg(slot).arg(from.soldierId).arg(soldierId).arg(num));
+        p, QStringLiteral("serverType=junshi&eventID=5&junshiID=2&officerID=") + EncodeQueryValue(officerId)
+               + QStringLiteral("&armID=%1&oldSoldierID=%2&soldierID=%3&num=%4").arg(slot).arg(from.soldierId).arg(soldierId).arg(num));
     double unused = 0;
     const QString label = QStringLiteral("配兵[第%1队，").arg(slot + 1) + name + u'，' + SoldierKindName(soldierId) + u'*'
                           + QString::number(wished) + u']';
@@ -161,10 +162,11 @@ bool AllocateGeneral(Program& p, quint8 role, const QString& officerId, GeneralT
         want[s] = {w.count > 0 ? SoldierId(w.arm, tiers) : g.slots[s].soldierId, w.count};
     }
 
-    // Shrink first: what comes back to the free pool may fill the other slots.
+    // Shrink first: what comes back to the free pool may fill the other slots. A slot that
+    // changes kind is filled anew below (the game gives its soldiers back then).
     for (int s = 0; s < TroopSlotCount; ++s) {
         TroopSlot& held = g.slots[s];
-        if (want[s].count >= held.count)
+        if (want[s].count >= held.count || (want[s].count > 0 && want[s].soldierId != held.soldierId))
             continue;
         if (!SendSlot(p, role, officerId, g.name, s, held, want[s].soldierId, want[s].count, want[s].count))
             throw GameError(ErrTroops, QStringLiteral("配兵错误"));
@@ -178,7 +180,11 @@ bool AllocateGeneral(Program& p, quint8 role, const QString& officerId, GeneralT
         if (!((held.soldierId != w.soldierId && w.count != 0) || held.count != w.count))
             continue;
         KindEntry& kind = Kind(g.kinds, w.soldierId);
-        const qint32 missing = w.count - held.count;
+        // Soldiers of another kind do not count: the game takes them back and fills the slot
+        // from the free soldiers and recruits of the new kind.
+        const bool sameKind = held.soldierId == w.soldierId;
+        const qint32 kept = sameKind ? held.count : 0;
+        const qint32 missing = w.count - kept;
         const qint32 fromPool = std::clamp(kind.free, 0, missing);
         const qint32 need = missing - fromPool;
         qint32 trained = need;
@@ -186,7 +192,7 @@ bool AllocateGeneral(Program& p, quint8 role, const QString& officerId, GeneralT
             trained = std::max(0, r.money / kind.cost);
         RecruitUpTo(p, role, recruits, trained);
         trained = std::clamp(trained, 0, std::max(0, recruits));
-        const qint32 num = trained + held.count + fromPool;
+        const qint32 num = trained + kept + fromPool;
         if (num <= 0) {
             WriteLog(p, role, QStringLiteral("配兵错误，铜币不足，或新兵不足"));
             return false;
@@ -196,6 +202,8 @@ bool AllocateGeneral(Program& p, quint8 role, const QString& officerId, GeneralT
         r.money -= trained * kind.cost;
         recruits -= trained;
         kind.free -= fromPool;
+        if (!sameKind)
+            Kind(g.kinds, held.soldierId).free += held.count;
         held = {w.soldierId, num};
     }
     return true;

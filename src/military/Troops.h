@@ -13,7 +13,8 @@ int GetBingLevel(const Program& p, quint8 role, int armDigit);
 // Gives every idle general of the definition's officer list (field 2; empty = the whole
 // roster) the five troop slots its troop text (field 18) asks for: slots holding too many are
 // shrunk first (their soldiers go back to the free pool), then the others are filled from the
-// free pool and from recruits trained with copper. A slot that copper and recruits can fill
+// free pool and from recruits trained with copper; a slot changing its soldier kind gives its
+// soldiers back and is filled anew. A slot that copper and recruits can fill
 // only in part gets what they pay for. False, after "配兵错误，铜币不足，或新兵不足" is logged,
 // when a slot gets nothing at all, or when a slot asks for soldiers of an arm the government
 // office has not unlocked. Throws GameError 10003 when the game refuses a slot change.

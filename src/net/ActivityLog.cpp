@@ -27,13 +27,28 @@ QString TrimBlanks(const QString& text)
     return text.mid(from, to - from);
 }
 
+// Texts from outside (a portal's message, a name from the game) reach the log too: each of
+// their line breaks becomes a blank, so that no text can write a line that looks like the
+// program's own.
+QString OneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 const auto OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const auto OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
 
+const QString FileInTheFoldersPlace = QStringLiteral("a file of that name is in the folder's place");
+
+
 // Opens for appending, creating the folder when it is missing. A private file (the activity
 // log: it names the roles and what they do) is made readable by its owner only, in a folder
-// of the owner's only.
-bool AppendBytes(const QString& path, const QByteArray& bytes, bool ownerOnly)
+// of the owner's only. A failure is told once for the file.
+bool AppendBytes(Program& p, const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
     QFile file(path);
     const auto mode = QIODevice::WriteOnly | QIODevice::Append;
@@ -43,17 +58,46 @@ bool AppendBytes(const QString& path, const QByteArray& bytes, bool ownerOnly)
         QDir().mkpath(folder);
         if (ownerOnly)
             QFile::setPermissions(folder, OwnerFolder);
-        if (!open())
+        if (!open()) {
+            TellWriteFailure(p, path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString());
             return false;
+        }
     }
-    return file.write(bytes) == bytes.size();
+    if (file.write(bytes) == bytes.size())
+        return true;
+    TellWriteFailure(p, path, file.errorString());
+    return false;
+}
+
+// The encoding a text file other programs may have written is in; the code page when it is new.
+TextFileEncoding EncodingOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? EncodingOfTextFile(file.read(3)) : TextFileEncoding::CodePage;
 }
 }
 
-void PrepareDataFolder(const Program& p)
+void TellWriteFailure(Program& p, const QString& path, const QString& why)
+{
+    // A file in the place of the file's folder is told once, for the folder.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const bool folderIsAFile = folder.exists() && !folder.isDir();
+    const QString told = folderIsAFile ? folder.filePath() : path;
+    if (p.toldUnwritable.contains(told))
+        return;
+    p.toldUnwritable.insert(told);   // first: telling it writes the log, which may fail too
+    p.warn(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(told), folderIsAFile ? FileInTheFoldersPlace : why));
+}
+
+void PrepareDataFolder(Program& p)
 {
     const QDir folder(p.dataDir());
-    QDir().mkpath(folder.path());
+    if (!QDir().mkpath(folder.path())) {
+        TellWriteFailure(p, folder.path(),
+                         (QFileInfo::exists(folder.path()) ? FileInTheFoldersPlace : QStringLiteral("it cannot be made"))
+                             + QStringLiteral("; no activity log file and no status for 'quillmoor status' are written"));
+        return;
+    }
     QFile::setPermissions(folder.path(), OwnerFolder);
     for (const QString& name : folder.entryList({QStringLiteral("Log*.txt")}, QDir::Files))
         QFile::setPermissions(folder.filePath(name), OwnerFile);
@@ -66,16 +110,16 @@ QString DailyLogPath(const Program& p, double day)
 
 void WriteLog(Program& p, quint8 role, const QString& text)
 {
-    if (!text.isEmpty())
-        p.LastMessage = TrimBlanks(text);
+    p.LastMessage = OneLine(text.isEmpty() ? p.LastMessage : TrimBlanks(text));
     const double now = p.clock->now();
     QString line = FormatTimeOfDay(now);
     if (role != 0) {
         const RoleRecord& r = p.role(role);
         const QString number = QString::number(role);
-        line += QLatin1Char(' ') + number + QStringLiteral(" [") + r.GamePlayerName + QStringLiteral("] ") + p.LastMessage;
-        p.LastMessage = QStringLiteral("【") + r.GameServer + QStringLiteral("】 ") + number + QLatin1Char('.')
-            + r.GamePlayerName + QStringLiteral("      ") + p.LastMessage;
+        const QString name = OneLine(r.GamePlayerName);
+        line += QLatin1Char(' ') + number + QStringLiteral(" [") + name + QStringLiteral("] ") + p.LastMessage;
+        p.LastMessage = QStringLiteral("【") + OneLine(r.GameServer) + QStringLiteral("】 ") + number + QLatin1Char('.')
+            + name + QStringLiteral("      ") + p.LastMessage;
     } else {
         line += QStringLiteral("  ") + p.LastMessage;
         p.LastMessage = QStringLiteral("      ") + p.LastMessage;
@@ -85,7 +129,9 @@ void WriteLog(Program& p, quint8 role, const QString& text)
     if (p.LogText.size() > LogTextLimit)
         p.LogText.truncate(LogTextLimit);
     p.host->logTextChanged(line);
-    AppendBytes(DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
+    if (p.onLogLine)
+        p.onLogLine(line);
+    AppendBytes(p, DailyLogPath(p, now), ToCodePage(FormatGeneralDate(now) + QStringLiteral("    ") + p.LastMessage + Crlf),
                 true);
     WaitMs(p, 0);
 }
@@ -93,8 +139,9 @@ void WriteLog(Program& p, quint8 role, const QString& text)
 void AppendTextFile(Program& p, const QString& name, const QString& text)
 {
     const QString path = FileInProgramFolder(p.programDir, name);
+    // A file another program wrote in UTF-8 or UTF-16 (with a byte-order mark) stays in it.
     if (!text.isEmpty() && !path.isEmpty())
-        AppendBytes(path, ToCodePage(text + Crlf), false);
+        AppendBytes(p, path, EncodeForTextFile(text + Crlf, EncodingOfFile(path)), false);
     WaitMs(p, 0);
 }
 

@@ -14,11 +14,14 @@ void WriteLog(Program& p, quint8 role, const QString& text = QString());
 
 // The day's log file: "Log" + yyyyMMdd + ".txt" in the data folder.
 QString DailyLogPath(const Program& p, double day);
-// Makes the data folder; it and the log files in it are readable by their owner only.
-void PrepareDataFolder(const Program& p);
+// Makes the data folder; it and the log files in it are readable by their owner only. One
+// warning says so when it cannot be made (a file in its place, say).
+void PrepareDataFolder(Program& p);
+// Tells (Program::warn) that a file cannot be written, once per file for the run.
+void TellWriteFailure(Program& p, const QString& path, const QString& why);
 
 // The program's own text files in the program folder, in the code page. AppendTextFile adds
-// the text as one line (nothing when it is empty); ReadTextFile gives the whole file, creating
-// a missing one empty.
+// the text as one line (nothing when it is empty; to a file with a UTF-8 or UTF-16 byte-order
+// mark in that encoding); ReadTextFile gives the whole file, creating a missing one empty.
 void AppendTextFile(Program& p, const QString& name, const QString& text);
 QString ReadTextFile(Program& p, const QString& name);

@@ -204,7 +204,18 @@ int Js::GetJsLength(const QString& path) const
         return 0;
     if (!IsLoaded())
         return -1;
-    return static_cast<int>(JsNumber(evaluate(path + QStringLiteral(".length"))));
+    const QJsonValue value = evaluate(path);
+    if (value.isArray())
+        return static_cast<int>(value.toArray().size());
+    const QString lengthPath = path + QStringLiteral(".length");
+    if (value.isUndefined() || value.isNull())
+        evaluate(lengthPath);   // throws as the script would
+    // Callers size their loops and tables by this count: only elements the answer really
+    // holds count. A text or any other value is no list; an object that states a length of
+    // its own claims elements it does not have.
+    if (value.isObject() && JsNumber(value.toObject().value(QStringLiteral("length"))) != 0)
+        Fail(lengthPath, "a count without a list");
+    return 0;
 }
 
 QString Js::GetJsJoin(const QString& path, const QString& separator) const
@@ -263,6 +274,38 @@ double Js::getJsTime() const
 
 double Js::getJsMathrandom() { return QRandomGenerator::global()->generateDouble(); }
 
+namespace {
+// A number as the script engine turns it into text: the shortest digits that read back as the
+// same number, in decimal from 1e-6 up to below 1e21 (0.00001 is "0.00001", not "1e-05"), in
+// exponent form outside ("1e-7", "1.5e+21").
+QString ScriptNumberText(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (d == 0)
+        return QStringLiteral("0");   // also -0
+    // "d.ddde±XX": the shortest digits and the power of ten of the first one.
+    const QString scientific = QString::number(std::fabs(d), 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = scientific.indexOf(u'e');
+    const QString digits = scientific.left(e).remove(u'.');
+    const int k = static_cast<int>(digits.size());
+    const int n = scientific.mid(e + 1).toInt() + 1;   // the decimal point stands after n digits
+    QString text;
+    if (k <= n && n <= 21)
+        text = digits + QString(n - k, u'0');
+    else if (0 < n && n <= 21)
+        text = digits.left(n) + u'.' + digits.mid(n);
+    else if (-6 < n && n <= 0)
+        text = QStringLiteral("0.") + QString(-n, u'0') + digits;
+    else
+        text = digits.left(1) + (k > 1 ? u'.' + digits.mid(1) : QString()) + u'e' + (n - 1 >= 0 ? u'+' : u'-')
+               + QString::number(std::abs(n - 1));
+    return d < 0 ? u'-' + text : text;
+}
+}
+
 QString JsText(const QJsonValue& value)
 {
     switch (value.type()) {
@@ -270,16 +313,8 @@ QString JsText(const QJsonValue& value)
         return value.toString();
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isnan(d))
-            return QStringLiteral("NaN");
-        if (d == 0)
-            return QStringLiteral("0");   // also -0
-        if (d == std::trunc(d) && std::fabs(d) < 1e21)
-            return QString::number(d, 'f', 0);
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
+    case QJsonValue::Double:
+        return ScriptNumberText(value.toDouble());
     case QJsonValue::Array:
         return JoinArray(value.toArray());
     case QJsonValue::Object:

@@ -37,7 +37,9 @@ public:
 
     // Loads json first unless it is HtmlIsNull. Nothing loaded: null, or 999 for "error".
     QJsonValue GetJs(const QString& path, const QString& json = HtmlIsNull);
-    // Length of the array (or text) at path; -1 when nothing is loaded, 0 without a prefix.
+    // Number of elements of the list at path (0 for a value that is not a list, such as a
+    // text); -1 when nothing is loaded, 0 without a prefix. Throws ScriptError for a path the
+    // script cannot evaluate and for an object that states a length but holds no list.
     int GetJsLength(const QString& path) const;
     // The elements at path joined with ","; the separator argument is ignored as it always was.
     QString GetJsJoin(const QString& path, const QString& separator = QStringLiteral(",")) const;

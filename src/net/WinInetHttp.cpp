@@ -1,6 +1,7 @@
 #include "net/WinInetHttp.h"
 
 #include "net/ActivityLog.h"
+#include "net/SiteRules.h"
 #include "net/UrlEncoding.h"
 #include "shell/Clock.h"
 #include "shell/CodePage.h"
@@ -77,30 +78,6 @@ bool IsWebScheme(const QString& scheme)
 {
     return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
         || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsHttps(const QUrl& u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
-
-// Same host and port: the server that cookies belong to.
-bool SameServer(const QUrl& a, const QUrl& b)
-{
-    const auto port = [](const QUrl& u) { return u.port(IsHttps(u) ? 443 : 80); };
-    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
-}
-
-// Same scheme, host and port.
-bool SameOrigin(const QUrl& a, const QUrl& b) { return IsHttps(a) == IsHttps(b) && SameServer(a, b); }
-
-// What a redirect to another origin may carry of the referer, as browsers do by default: its
-// origin alone (a query may hold a session password), nothing when the hop leaves https.
-QString CrossOriginReferer(const QString& referer, const QUrl& target)
-{
-    const QUrl from(referer);
-    if (!IsWebScheme(from.scheme()) || from.host().isEmpty() || (IsHttps(from) && !IsHttps(target)))
-        return {};
-    return from.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-               .toString(QUrl::FullyEncoded)
-        + QLatin1Char('/');
 }
 
 // Whole seconds between two dates, counted by second boundaries.
@@ -289,33 +266,33 @@ void WinInetHttp::prepare(Transfer& t, const QString& url, const QByteArray* bod
     }
 }
 
-QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset)
+QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset,
+                             bool urlCarriesCredential)
 {
     const std::shared_ptr<WinInetHttp> keepAlive = weak_from_this().lock();
     IsTimeOut = 0;
     WaitMs(p_, 0);
     if (!IsHttpUrl(url))
         return {};
+    const QString referer = resolvedReferer();
     lastUrl_ = url;
     lastPostData_ = postData;
     status_ = 0;
 
     // Redirects are followed here rather than by libcurl, which would carry the POST's
     // Content-Length over to the GET that follows a 302. The header set stays that of the
-    // request. A hop to another origin (host, port or scheme) gets neither the cookie, nor the
-    // referer's path and query, nor the form: the session and its password stay with the
-    // requested server.
+    // request; the cookie and the referer are decided anew for every hop, and the form goes
+    // only to the requested origin.
     const double start = p_.clock->now();
     const QByteArray body = EncodeNonAscii(postData).toLatin1();
     QString hopUrl = url;
     bool post = !postData.isEmpty();
-    bool sendCookie = cookieGoesTo(url, url);
-    QString hopReferer = referer_;
+    QString refusedHost;   // where a redirect would have taken a credential
     std::unique_ptr<Transfer> t;
     for (int hop = 0;; ++hop) {
         t.reset();   // hands its handle back for the next hop
         t = std::make_unique<Transfer>(spareEasy_);
-        prepare(*t, hopUrl, post ? &body : nullptr, sendCookie, hopReferer);
+        prepare(*t, hopUrl, post ? &body : nullptr, cookieGoesTo(hopUrl, url), RefererFor(referer, hopUrl));
         t->attach(multi_);
         waitFor(*t, start);
         t->detach();
@@ -331,10 +308,11 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
             t->result = CURLE_TOO_MANY_REDIRECTS;
             break;
         }
-        sendCookie = cookieGoesTo(next.toString(QUrl::FullyEncoded), url);
-        const bool sameOrigin = SameOrigin(QUrl(url), next);
-        hopReferer = sameOrigin ? referer_ : CrossOriginReferer(referer_, next);
-        post = post && sameOrigin && (status == 307 || status == 308);
+        if (urlCarriesCredential && !oneSite_.together(QUrl(url), next)) {
+            refusedHost = next.host();
+            break;
+        }
+        post = post && SameOrigin(QUrl(url), next) && (status == 307 || status == 308);
         hopUrl = next.toString(QUrl::FullyEncoded);
     }
 
@@ -351,9 +329,12 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         status_ = static_cast<int>(status);
         lastHead_ = t->head;
         lastAnswerUrl_ = hopUrl;
-        // A 302 that names no target is no usable answer: empty, and the referer stays.
+        // A 302 that names no target is no usable answer: empty, and the referer stays. So is
+        // a redirect not followed because it would take a credential to another site.
         const QStringList location = HeaderValues(lastHead_, "Location");
-        if (status_ != 302 || !location.isEmpty()) {
+        if (!refusedHost.isEmpty()) {
+            WriteLog(p_, 0, QStringLiteral("网址带有登录凭据，不跟随它转到其他网站（") + refusedHost + QStringLiteral("）"));
+        } else if (status_ != 302 || !location.isEmpty()) {
             result = DecodeBody(t->body, charset);
             referer_ = status_ == 302 ? location.first() : url;
         }
@@ -367,6 +348,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
 
 QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
 {
+    const std::shared_ptr<WinInetHttp> keepAlive = weak_from_this().lock();
     WaitMs(p_, 0);
     if (!IsHttpUrl(url))
         return {};
@@ -381,13 +363,20 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     startTransfer(t);
     curl_easy_setopt(t.easy, CURLOPT_URL, UrlBytes(url).constData());
     curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
-    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);   // receive time-out: 5 s without data
-    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_TIME, 5L);
-    const CURLcode code = curl_easy_perform(t.easy);
-    if (code != CURLE_OK) {
-        noteTransportError(code);
+    // A server that drips its bytes gets no longer than one that says nothing: the whole
+    // download waits like a page request, and the window goes on meanwhile.
+    const double start = p_.clock->now();
+    t.attach(multi_);
+    waitFor(t, start);
+    t.detach();
+    if (!t.finished || t.result != CURLE_OK) {
+        if (t.finished)
+            noteTransportError(t.result);
+        else
+            IsTimeOut = 1;
         lastHead_.clear();
-        throw HttpError(std::string("download failed: ") + curl_easy_strerror(code));
+        throw HttpError(std::string("download failed: ")
+                        + (t.finished ? curl_easy_strerror(t.result) : "no complete answer in time"));
     }
     lastHead_ = t.head;
     lastAnswerUrl_ = url;
@@ -409,11 +398,20 @@ void WinInetHttp::RefreshCookie()
     cookieServer_ = lastAnswerUrl_;
 }
 
-// Cookies read from a response go back only to the server that set them; a cookie text set
-// by hand goes to the requested server and not across a redirect to another one.
+// Cookies read from a response go to the site that set them; a cookie text set by hand to the
+// site of the request it goes with, and not across a redirect to another site.
 bool WinInetHttp::cookieGoesTo(const QString& target, const QString& requested) const
 {
-    return SameServer(QUrl(cookieServer_.isEmpty() ? requested : cookieServer_), QUrl(target));
+    return oneSite_.together(QUrl(cookieServer_.isEmpty() ? requested : cookieServer_), QUrl(target));
+}
+
+// The referer as an address: a path a redirect named is resolved against the answer that gave it.
+QString WinInetHttp::resolvedReferer() const
+{
+    const QUrl referer(referer_);
+    if (referer_.isEmpty() || !referer.isRelative() || lastAnswerUrl_.isEmpty())
+        return referer_;
+    return QUrl(lastAnswerUrl_).resolved(referer).toString(QUrl::FullyEncoded);
 }
 
 double WinInetHttp::GetServerTime() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "net/HttpProxy.h"
+#include "net/SiteRules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,10 @@ QString DecodeBody(const QByteArray& bytes, const QString& charset);
 // curl multi handle while the window keeps processing its events, so a timer can run in the
 // middle of a request; TLS certificates are always verified.
 //
+// What goes to other hosts follows the browsers' rules: the cookie text to the hosts of the site
+// that set it (SiteRules.h), the Referer by the default referrer policy, on every request and
+// every redirect hop.
+//
 // Held through a shared_ptr (Program::Http): a request in progress keeps its client alive even
 // if a handler replaces the shared client meanwhile.
 class WinInetHttp : public std::enable_shared_from_this<WinInetHttp> {
@@ -36,18 +41,26 @@ public:
 
     // An empty postData makes a GET, anything else a form POST. Returns the body decoded by
     // charset; empty when nothing usable arrived, when the server answered its own time-out,
-    // or when url is not an http(s) URL (then nothing is sent at all).
-    QString GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset);
+    // or when url is not an http(s) URL (then nothing is sent at all). A url that carries a
+    // credential (a session password, a password digest) follows no redirect to another site:
+    // the answer is then empty, with a log line.
+    QString GetHttp(const QString& url, const QString& postData, bool followRedirects, const QString& charset,
+                    bool urlCarriesCredential = false);
     // Downloads url into the file of that name in the program folder and returns its path
-    // (empty when url is not an http(s) URL). Blocks; throws HttpError on failure.
+    // (empty when url is not an http(s) URL). Waits like a page request, within the same
+    // time-out for the whole download; throws HttpError on failure.
     QString GetImage(const QString& url, const QString& fileName);
-    // The cookie text becomes exactly the cookies set by the last response. They go only to
-    // the server (host and port) that answered it.
+    // The cookie text becomes exactly the cookies set by the last response. They go to every
+    // host of the site that answered it (any port), never to another site.
     void RefreshCookie();
+    // Sites that count as one with each other, for the cookie text and for credentials in a
+    // URL: the hosts a channel's settings name, during its login. Empty: none.
+    void SetOneSite(const SiteGroup& group) { oneSite_ = group; }
     // The last response's "Date" header as a date in UTC+8, or 0.
     double GetServerTime() const;
 
-    // A cookie text set by hand goes to the servers the caller requests.
+    // A cookie text set by hand goes to the site of each request (not across a redirect to
+    // another site).
     void SetCookie(const QString& cookie)
     {
         cookie_ = cookie;
@@ -83,6 +96,7 @@ private:
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
     bool cookieGoesTo(const QString& target, const QString& requested) const;
+    QString resolvedReferer() const;
 
     Program& p_;
     CURLM* multi_;
@@ -95,6 +109,7 @@ private:
     QByteArray lastHead_;   // header lines of the last response, without its status line
     QString lastAnswerUrl_; // where the last response came from (the last hop of a redirect chain)
     QString cookieServer_;  // the URL whose response set the cookie text; empty when set by hand
+    SiteGroup oneSite_;
     qint32 timeOutMs_ = DefaultTimeOutMs;
     HttpProxy proxy_;
 };

@@ -41,7 +41,8 @@ void PruneLogsOnce(Program& p)
 void WriteStatus(Program& p)
 {
     p.ops->statusWritten = p.clock->now();
-    WritePlayStatus(p);
+    if (!WritePlayStatus(p))
+        TellWriteFailure(p, PlayStatusPath(p), QStringLiteral("'quillmoor status' does not see this play"));
 }
 }
 
@@ -81,6 +82,15 @@ void Notify(Program& p, const QString& text)
     p.ops->webhook->post(p.ops->sender + QStringLiteral("：") + text);
 }
 
+namespace {
+// "【server】 3.name": the role a notice is about.
+QString RoleInNotice(Program& p, quint8 role)
+{
+    const RoleRecord& r = p.role(role);
+    return QStringLiteral("【%1】 %2.%3").arg(r.GameServer).arg(role).arg(r.GamePlayerName.isEmpty() ? r.GameUser : r.GamePlayerName);
+}
+}
+
 void NoteLoginVisit(Program& p, quint8 role, bool loggedIn)
 {
     RoleRecord& r = p.role(role);
@@ -91,11 +101,13 @@ void NoteLoginVisit(Program& p, quint8 role, bool loggedIn)
     if (r.failedLoginVisits < 255)
         ++r.failedLoginVisits;
     if (r.failedLoginVisits == Ops::FailedVisitsNotice)
-        Notify(p, QStringLiteral("【%1】 %2.%3 连续%4次登录失败")
-                      .arg(r.GameServer)
-                      .arg(role)
-                      .arg(r.GamePlayerName.isEmpty() ? r.GameUser : r.GamePlayerName)
-                      .arg(Ops::FailedVisitsNotice));
+        Notify(p, RoleInNotice(p, role) + QStringLiteral(" 连续%1次登录失败").arg(Ops::FailedVisitsNotice));
+}
+
+void NoteRolePaused(Program& p, quint8 role, double until)
+{
+    Notify(p, RoleInNotice(p, role) + QStringLiteral(" 登录失败，本帐号暂停到") + FormatGeneralDate(until)
+                  + QStringLiteral("，其他帐号继续"));
 }
 
 void NotePlayStarted(Program& p)

@@ -36,6 +36,8 @@ void TickOps(Program& p);
 void Notify(Program& p, const QString& text);
 // A scheduler visit logged the role in, or failed to; the third failure in a row is told.
 void NoteLoginVisit(Program& p, quint8 role, bool loggedIn);
+// A role's failed login paused it alone until the given time (told once per pause).
+void NoteRolePaused(Program& p, quint8 role, double until);
 // Play started or stopped (stopping is told).
 void NotePlayStarted(Program& p);
 void NotePlayStopped(Program& p);

@@ -5,6 +5,7 @@
 #include "shell/ListLines.h"
 #include "shell/Program.h"
 #include "shell/Tasks.h"
+#include "shell/TurnRules.h"
 #include "shell/Wait.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ QString LoginState(const Program& p, int n)
     const RoleRecord& r = p.Roles[static_cast<size_t>(n)];
     if (n == p.CurrentRole && !p.GatewayUrl.isEmpty())
         return QStringLiteral("logged in");
+    if (LoginPaused(r.turns, p.clock->now()))
+        return QStringLiteral("paused");
     if (r.failedLoginVisits > 0)
         return QStringLiteral("login failing");
     if (!p.RoleTicked[static_cast<size_t>(n)])
@@ -57,6 +60,7 @@ QJsonObject PlayStatusJson(const Program& p)
                                  {QStringLiteral("server"), r.GameServer},
                                  {QStringLiteral("login"), LoginState(p, n)},
                                  {QStringLiteral("failed_visits"), r.failedLoginVisits},
+                                 {QStringLiteral("paused_until"), LoginPaused(r.turns, p.clock->now()) ? r.turns.restUntil : 0.0},
                                  {QStringLiteral("tasks"), tasks}});
     }
     return {{QStringLiteral("pid"), QCoreApplication::applicationPid()},
@@ -101,12 +105,14 @@ QJsonObject StatusReport(Program& p, const QJsonObject& statusFile, qint64 liveP
         const QString login = !live ? QStringLiteral("stopped")
                               : known.isEmpty() ? QStringLiteral("not in play")   // added since play started
                                                 : Field(known, "login");
+        const double rolePausedUntil = live ? known.value(QStringLiteral("paused_until")).toDouble() : 0;
         roles.append(QJsonObject{{QStringLiteral("role"), n},
                                  {QStringLiteral("channel"), r.GameCop},
                                  {QStringLiteral("server"), r.GameServer},
                                  {QStringLiteral("name"), r.GamePlayerName},
                                  {QStringLiteral("login"), login},
                                  {QStringLiteral("failed_visits"), known.value(QStringLiteral("failed_visits")).toInt()},
+                                 {QStringLiteral("paused_until"), rolePausedUntil > 0 ? FormatGeneralDate(rolePausedUntil) : QString()},
                                  {QStringLiteral("tasks"), tasks}});
     }
     return {{QStringLiteral("running"), live && file.value(QStringLiteral("running")).toBool()},
@@ -136,6 +142,8 @@ QStringList StatusLines(const QJsonObject& report)
     for (const QJsonValue v : report.value(QStringLiteral("roles")).toArray()) {
         const QJsonObject r = v.toObject();
         QString login = Field(r, "login");
+        if (!Field(r, "paused_until").isEmpty())
+            login += QStringLiteral(" until ") + Field(r, "paused_until");
         const int failed = r.value(QStringLiteral("failed_visits")).toInt();
         if (failed > 0)
             login += QStringLiteral(" (%1 visits)").arg(failed);

@@ -1,8 +1,9 @@
 #include "ops/Webhook.h"
 
+#include "net/LoopbackHost.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -14,13 +15,6 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 int AbortWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-
-bool IsLoopbackHost(const QString& host)
-{
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1")
-        || ipv4Loopback.match(host).hasMatch();
 }
 }
 

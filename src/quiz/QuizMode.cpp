@@ -1,5 +1,6 @@
 // The quiz mode: the scheduler starts it, the quiz timer runs it and hands play back.
 #include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
@@ -81,7 +82,7 @@ void StartQuiz(Program& p)
     QuizNextTick(p) = p.clock->tickCount() - 1;   // due at once
     quiz.QuizQuestionNo = 0;
     if (quiz.QuestionBank.isEmpty())
-        quiz.QuestionBank = ReadTextFile(p, QuestionBankFile);
+        quiz.QuestionBank = ReadQuestionBank(p);
 
     quiz.active = true;
     quiz.startTick = p.clock->tickCount();
@@ -93,6 +94,9 @@ void StartQuiz(Program& p)
     quiz.wrongFor = 0;
     quiz.wrongOptions.clear();
     quiz.results.clear();
+    quiz.over.clear();
+    quiz.claimTries.clear();
+    quiz.wrongInBank.clear();
     p.host->setQuizMode(true);
 }
 
@@ -126,6 +130,7 @@ void QuizTimerTick(Program& p)
             quiz.QuizQuestionNo = QuizModeEnds;
         }
         if (quiz.QuizQuestionNo == QuizModeEnds) {
+            ClaimRemainingRewards(p);   // however the round ended, nobody's reward is left behind
             EndQuizMode(p);
             return;
         }

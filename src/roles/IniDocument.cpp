@@ -26,6 +26,32 @@ bool IsBlank(const QByteArray& bytes)
 }
 }
 
+namespace {
+QString NameProblem(const QString& name, const char* what, bool isKey)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("the %1 name is empty").arg(QLatin1String(what));
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("the %1 name holds a control character or line break").arg(QLatin1String(what));
+        if (c == u'[' || c == u']')
+            return QStringLiteral("the %1 name holds a bracket").arg(QLatin1String(what));
+        if (isKey && c == u'=')
+            return QStringLiteral("the key name holds \"=\"");
+    }
+    if (isKey && trimmed.startsWith(u';'))
+        return QStringLiteral("the key name starts with \";\" (a comment)");
+    return {};
+}
+}
+
+QString IniNameProblem(const QString& section, const QString& key)
+{
+    const QString problem = NameProblem(section, "section", false);
+    return problem.isEmpty() ? NameProblem(key, "key", true) : problem;
+}
+
 IniDocument::IniDocument() { sections_.push_back({}); }
 
 IniDocument IniDocument::parse(const QByteArray& bytes)
@@ -148,6 +174,8 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
 
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
+    if (!IniNameProblem(section, key).isEmpty())
+        return false;
     Section* s = find(section);
     if (!s) {
         Section fresh;

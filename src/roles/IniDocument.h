@@ -6,6 +6,11 @@
 #include <optional>
 #include <vector>
 
+// Why a section or key name cannot be written so that it reads back as the same name: empty,
+// a control character (a line break would start a line of its own, a second "[Role1]" say), a
+// bracket, or in a key an "=" or a leading ";". Empty when the names are fine.
+QString IniNameProblem(const QString& section, const QString& key);
+
 // The text of a settings file in the profile format ([section], key=value), parsed from its bytes
 // and written back so that every line nobody changed keeps its exact bytes: line ends (CR, LF or
 // CR LF, all read alike), a byte-order mark, bytes the code page cannot decode, NUL bytes,
@@ -19,7 +24,8 @@ public:
     QByteArray serialize() const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;
-    // False when the value was already the same (nothing changed).
+    // False when the value was already the same (nothing changed), or a name is not one the
+    // file can hold (IniNameProblem).
     bool setValue(const QString& section, const QString& key, const QString& value);
     bool removeKey(const QString& section, const QString& key);
     bool removeSection(const QString& section);

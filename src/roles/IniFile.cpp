@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 // How long a write waits for another instance's write to finish (those take milliseconds).
@@ -31,7 +36,40 @@ QString DamagedReason(const QString& path)
                           "(QUILLMOOR_FORCE_SETTINGS=1 starts it anew and keeps a copy beside it)")
         .arg(Native(path));
 }
-QString UsePrefix(const QString& path) { return QFileInfo(path).fileName() + QStringLiteral(".inuse-"); }
+// Held by the one window or play that uses the folder.
+QString UsePath(const QString& path) { return path + QStringLiteral(".inuse"); }
+
+// What the temporary file of a write is called after the file's own name: no name a person
+// would give a copy of their settings.
+const QString TemporaryInfix = QStringLiteral(".quillmoor-new-");
+
+// The new text goes into a temporary file beside the old one, reaches the disk, and is renamed
+// over it: a crash at any moment leaves the old file or the new one.
+bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
+{
+    // A settings file that is a link to another stays a link: its target is replaced.
+    QString target = path;
+    for (int hops = 0; QFileInfo(target).isSymLink() && hops < 16; ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    QTemporaryFile out(target + TemporaryInfix + QStringLiteral("XXXXXX"));
+    if (!out.open())
+        return false;
+    out.setPermissions(OwnerOnly);
+    if (out.write(bytes) != bytes.size() || !out.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    if (::fsync(out.handle()) != 0)
+        return false;
+#endif
+    out.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(out.fileName().toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    if (error)
+        return false;
+    out.setAutoRemove(false);   // it is the file now
+    return true;
+}
 }
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
@@ -63,18 +101,32 @@ bool IniFile::load()
         return false;
     }
     doc_ = IniDocument::parse(*bytes);
+    rememberDisk(*bytes, doc_);
     lastError_ = damaged() ? DamagedReason(path_) : QString();
     return true;
 }
 
-// QSaveFile writes into "<name>.XXXXXX" beside the file and renames it on commit; a writer
-// killed in between leaves that file behind. They are removed under the write lock only, so
-// that no living writer's file is taken.
+IniDocument IniFile::parsedDisk(const QByteArray& bytes) const
+{
+    return diskKnown_ && bytes == diskBytes_ ? diskDoc_ : IniDocument::parse(bytes);
+}
+
+void IniFile::rememberDisk(const QByteArray& bytes, const IniDocument& parsed)
+{
+    diskBytes_ = bytes;
+    diskDoc_ = parsed;
+    diskKnown_ = true;
+}
+
+// A write goes into "<name>.quillmoor-new-XXXXXX" beside the file and renames it over the file;
+// a writer killed in between leaves that file behind. Only such names are removed (a person's
+// "Setting.ini.backup" is never taken), and only while no other instance holds the write lock,
+// so that no living writer's file is taken.
 void IniFile::removeStaleTemporaries() const
 {
     const QFileInfo info(path_);
-    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
-                                       + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(info.fileName() + TemporaryInfix)
+                                       + QStringLiteral("[A-Za-z0-9]{6}$"));
     auto found = [&] {
         QStringList names;
         for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
@@ -85,7 +137,7 @@ void IniFile::removeStaleTemporaries() const
     if (found().isEmpty())
         return;
     QLockFile lock(WriteLockPath(path_));
-    if (!lock.tryLock(LockWaitMs))
+    if (!lock.tryLock(0))
         return;
     for (const QString& name : found())
         info.dir().remove(name);
@@ -124,7 +176,7 @@ bool IniFile::changedElsewhere(const QString& section, const QString& key) const
 {
     QString error;
     const std::optional<QByteArray> bytes = readDisk(&error);
-    return !bytes || IniDocument::parse(*bytes).value(section, key) != synced(section, key);
+    return !bytes || parsedDisk(*bytes).value(section, key) != synced(section, key);
 }
 
 void IniFile::removeKey(const QString& section, const QString& key)
@@ -193,7 +245,7 @@ bool IniFile::flush()
     const std::optional<QByteArray> before = readDisk(&error);
     if (!before)
         return fail(error, true);
-    IniDocument disk = IniDocument::parse(*before);
+    IniDocument disk = parsedDisk(*before);
     if (disk.hasTextButNoSections()) {
         if (!overwriteDamaged_)
             return fail(DamagedReason(path_), false);
@@ -225,14 +277,11 @@ bool IniFile::flush()
     }
     const QByteArray after = disk.serialize();
     if (after != *before || !QFileInfo::exists(path_)) {
-        QSaveFile out(path_);
-        if (!out.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
-        out.setPermissions(OwnerOnly);
-        if (out.write(after) != after.size() || !out.commit())
+        if (!ReplaceAtomically(path_, after))
             return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
         ++writeCount_;
     }
+    rememberDisk(after, disk);
     for (const Change& c : pending_)
         if (c.guarded)
             synced_.insert(GuardName(c.section, c.key), c.value);
@@ -247,30 +296,29 @@ void IniFile::claimUse()
     if (use_)
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    const QString name = QFileInfo(path_).dir().filePath(UsePrefix(path_) + QString::number(QCoreApplication::applicationPid()));
-    use_ = std::make_unique<QLockFile>(name);
-    use_->setStaleLockTime(0);
-    if (!use_->tryLock(0))
-        use_.reset();
+    auto use = std::make_unique<QLockFile>(UsePath(path_));
+    use->setStaleLockTime(0);   // held for the program's life; a dead holder's lock is stale at once
+    // A moment's wait: `status` or `roles remove` may be looking at the lock just then.
+    if (use->tryLock(200))
+        use_ = std::move(use);
 }
 
 qint64 IniFile::usedElsewhere() const
 {
-    const QDir dir = QFileInfo(path_).dir();
-    const QString own = UsePrefix(path_) + QString::number(QCoreApplication::applicationPid());
-    for (const QString& name : dir.entryList({UsePrefix(path_) + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
-        if (name == own)
-            continue;
-        QLockFile probe(dir.filePath(name));
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) {
-            probe.unlock();   // a dead program's: gone now
-            continue;
-        }
-        qint64 pid = 0;
-        QString host, app;
-        probe.getLockInfo(&pid, &host, &app);
-        return pid > 0 ? pid : -1;
+    if (use_)
+        return 0;
+    QLockFile probe(UsePath(path_));
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();   // nobody, or a dead program: gone now
+        return 0;
     }
-    return 0;
+    if (probe.error() != QLockFile::LockFailedError)
+        return 0;   // no lock to find (a folder not made yet): nobody can hold it
+    qint64 pid = 0;
+    QString host, app;
+    probe.getLockInfo(&pid, &host, &app);
+    if (pid == QCoreApplication::applicationPid())
+        return 0;   // another view of this same program
+    return pid > 0 ? pid : -1;
 }

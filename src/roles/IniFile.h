@@ -63,10 +63,14 @@ public:
     // changes is written, and the write counts as failed for the given reason.
     void abandon(const QString& reason);
 
-    // A window or play holds the folder's use for its life, so that changes that would move
-    // roles under it (removing a role) can be refused while it runs.
+    // A window or play holds the folder's use for its life: one of them at a time plays the
+    // folder's roles, and changes that would move roles under it (removing a role) are refused
+    // while it runs. Claiming fails (usedElsewhere() then names the holder) while another live
+    // program holds it.
     void claimUse();
-    // The process id of another live program that holds the folder's use, or 0.
+    bool claimedUse() const { return use_ != nullptr; }
+    // The process id of another live program that holds the folder's use (-1 when it cannot be
+    // told), or 0.
     qint64 usedElsewhere() const;
 
     class Batch {
@@ -97,8 +101,16 @@ private:
     void removeStaleTemporaries() const;
     std::optional<QString> synced(const QString& section, const QString& key) const;
 
+    // The document as parsed from disk, with the bytes it was parsed from: a write whose file
+    // on disk is still those bytes applies its changes to it without parsing the file again.
+    IniDocument parsedDisk(const QByteArray& bytes) const;
+    void rememberDisk(const QByteArray& bytes, const IniDocument& parsed);
+
     QString path_;
     IniDocument doc_;
+    QByteArray diskBytes_;
+    IniDocument diskDoc_;
+    bool diskKnown_ = false;
     std::vector<Change> pending_;
     // Guarded keys as this program last read or wrote them in the file (the own view may hold
     // changes whose write was refused).

@@ -5,6 +5,7 @@
 #include "roles/SettingsForms.h"
 #include "shell/Browser.h"
 #include "shell/Program.h"
+#include "web/WebAddress.h"
 
 #include <QFileInfo>
 
@@ -78,6 +79,12 @@ const QStringList& FarmDurationNames()
     return names;
 }
 
+const QStringList& FarmChoiceNames()
+{
+    static const QStringList names = QStringList{QStringLiteral("只收获")} + FarmDurationNames();
+    return names;
+}
+
 const QStringList& TreatedStateNames()
 {
     static const QStringList names = CaptionList("疲劳,疾病,中毒,濒死");
@@ -106,13 +113,13 @@ OtherForm ReadOtherForm(const Program& p, quint8 role)
     form.quizSeconds = QString::number(p.QuestionTime);
     form.timeOutSeconds = QString::number(p.HttpTimeOutMs / 1000.0);
     form.browserPath = p.BrowserPath;
+    form.expandBackpack = r.AutoKuoBeibao != 0;
+    form.webAddress = p.WebAddress;
     return form;
 }
 
 QString CheckOtherForm(const Program& p, const OtherForm& form)
 {
-    if (form.farmDuration >= 0 && !FarmShares(form.farmShares))
-        return QStringLiteral("农场建造比例请填写三个整数，用“:”隔开，合计为100，例如 30%:35%:35%。");
     if (form.arenaReach.trimmed().size() != 1 || !WholeNumber(form.arenaReach, 0, 5))
         return QStringLiteral("竞技场挑战的名次请填写0到5之间的一个数字（0为不挑战）。");
     if (!WholeNumber(form.quizSeconds, 0, MaxQuizSeconds))
@@ -122,7 +129,7 @@ QString CheckOtherForm(const Program& p, const OtherForm& form)
     const QString browser = BrowserPathText(form.browserPath);
     if (browser != p.BrowserPath && !UsableBrowser(browser))
         return QStringLiteral("浏览器地址不是可以运行的程序：") + browser;
-    return {};
+    return WebAddressProblem(form.webAddress);
 }
 
 bool TreatsNoState(const OtherForm& form)
@@ -140,11 +147,13 @@ QString BrowserPathText(const QString& typed)
     return path;
 }
 
+bool FarmPlanKept(const OtherForm& form) { return !FarmShares(form.farmShares); }
+
 void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>& roles)
 {
     QString farmCord;
-    if (const auto shares = FarmShares(form.farmShares); shares && form.farmDuration >= 0)
-        farmCord = QStringLiteral("%1:%2%:%3%:%4%").arg(form.farmDuration + 1).arg((*shares)[0]).arg((*shares)[1]).arg((*shares)[2]);
+    if (const auto shares = FarmShares(form.farmShares))
+        farmCord = QStringLiteral("%1:%2%:%3%:%4%").arg(std::max(form.farmDuration + 1, 0)).arg((*shares)[0]).arg((*shares)[1]).arg((*shares)[2]);
     QStringList stars;
     for (int s : form.questStars)
         stars << QString::number(s);
@@ -170,6 +179,8 @@ void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>&
         WriteIniValue(p, section, QStringLiteral("JingjiChangPeibing"), arena);
         r.AutoHeiShiBuy = form.blackMarket.trimmed();
         WriteIniValue(p, section, QStringLiteral("AutoHeiShiBuy"), r.AutoHeiShiBuy);
+        r.AutoKuoBeibao = form.expandBackpack ? 1 : 0;
+        WriteIniValue(p, section, QStringLiteral("AutoKuoBeibao"), QString::number(r.AutoKuoBeibao));
     }
     p.QuestionTime = WholeNumber(form.quizSeconds, 0, MaxQuizSeconds).value_or(p.QuestionTime);
     WriteIniValue(p, UserInfoSection, QStringLiteral("QuestionTime"), QString::number(p.QuestionTime));
@@ -178,4 +189,13 @@ void SaveOtherForm(Program& p, const OtherForm& form, const std::vector<quint8>&
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     p.BrowserPath = BrowserPathText(form.browserPath);
     WriteIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), p.BrowserPath);
+    p.WebAddress = form.webAddress.trimmed();
+    WriteIniValue(p, UserInfoSection, WebAddressKey, p.WebAddress);
+}
+
+bool ServeChangedWebAddress(Program& p, const OtherForm& form, QString* message)
+{
+    if (form.webAddress.trimmed() == p.WebAddress || !p.serveWebPage)
+        return true;
+    return p.serveWebPage(form.webAddress.trimmed(), message);
 }

@@ -49,6 +49,14 @@ struct TargetRecord {
     quint8 banditKind = 0;
 };
 
+// What a role's surprise-attack list showed when it was last read in its session (it lends the
+// list to the other roles of its server), and until when that is taken as the game's.
+struct SurpriseSighting {
+    std::vector<TargetRecord> targets;
+    double until = 0;
+    bool loginFailed = false;   // the role could not be logged in to look
+};
+
 // One expedition queue; only the definition text is stored in the settings file.
 struct QueueEntry {
     QString definition;
@@ -105,6 +113,17 @@ inline constexpr int BuildingSlotCount = 35;
 inline constexpr int ResearchEntryCount = 30;
 inline constexpr int BackpackCapacity = 121;
 
+// How unattended play spaces the turns of a role whose turns fail, so that the other roles keep
+// theirs: no turn before restUntil (a backoff after failed turns, or a pause after a failed login).
+struct RoleTurns {
+    double restUntil = 0;
+    bool loginPaused = false;          // the rest is a pause after a failed login
+    bool pauseTold = false;            // that pause was posted; again once a login has succeeded
+    quint8 failedTurns = 0;            // turns in a row that ended in an error
+    bool loggedIn = false;             // the running turn logged the role in
+    std::vector<double> failedLogins;  // when the role logged in for turns that failed, last hour
+};
+
 // One game account the program plays: its login, its settings and the game state read on
 // its visits. Only the settings survive a restart.
 struct RoleRecord {
@@ -125,6 +144,7 @@ struct RoleRecord {
     QString ProxyPwd;
     // Scheduler visits in a row whose login failed (the user is told at the third).
     quint8 failedLoginVisits = 0;
+    RoleTurns turns;
     // Secrets stored under a key this program does not have (key -> the stored text): written
     // back as they stand while their field stays empty, until the user types them again.
     QHash<QString, QString> unopenedSecrets;
@@ -149,6 +169,7 @@ struct RoleRecord {
     qint16 AutoShuaJiangQ = 6;
     // Arena.
     QString ArenaTargets;
+    double ArenaTargetsDay = 0;   // the server day ArenaTargets belongs to (0: not known yet)
     qint32 ArenaRank = 0;
     double ArenaDue = 0;
     qint16 ArenaState = 0;
@@ -196,6 +217,8 @@ struct RoleRecord {
     qint32 prestige = 0;
     qint16 targetCount = 0;
     std::vector<TargetRecord> targets;
+    SurpriseSighting surpriseSeen;
+    quint8 surpriseLender = 0;   // the role whose list the last surprise target came from; 0 own
     QString dispatchCities;
     std::vector<QueueEntry> ChuZhengList;
     qint16 ChuZhengCount = 0;
@@ -218,6 +241,12 @@ struct RoleRecord {
     double LordQuestDue = 0;
     QString LordQuestAwards;
     QStringList unknownHotspots;   // "type:id" of notifications already reported as unknown
+    // Entries dealt with once while the game keeps listing them (social/ListedOnce.h).
+    QStringList loggedHotspots;    // "type:id" of messages already logged
+    QStringList shownWarReports;   // war reports already shown whole
+    QStringList mailsLeft;         // mails left in the box on purpose (a gift event's other prize)
+    QStringList mailsUnopened;     // mails the game would not open on the day mailsUnopenedDay
+    double mailsUnopenedDay = 0;
     double WallDue = 0;
     // Settings of the features.
     QString AutoUseList;
@@ -238,6 +267,7 @@ struct RoleRecord {
     qint16 AutoLoyalty = 0;
     QString AutoGfs;
     QString AutoHeiShiBuy;
+    qint16 AutoKuoBeibao = 1;   // "自动扩充背包": buy cells with yuanbao when the backpack is nearly full
     double BlackMarketDue = 0;
     double OfferingDue = 0;
     double RingDue = 0;

@@ -71,6 +71,8 @@ const TextSetting ProxyKeys[] = {
 // Program-wide secrets of "UserInfo": a webhook URL carries the token that lets anyone post.
 const char* const ProgramSecretKeys[] = {"WebhookUrl"};
 const NumberSetting LoyaltyKey = {"AutoLoyalty", &RoleRecord::AutoLoyalty, 0};
+// Written only when turned off: the sections of roles that buy cells stay as they were.
+const NumberSetting BackpackExpansionKey = {"AutoKuoBeibao", &RoleRecord::AutoKuoBeibao, 1};
 const TextSetting ShopKeys[] = {
     {"AutoGfs", &RoleRecord::AutoGfs, ""},
     {"AutoHeiShiBuy", &RoleRecord::AutoHeiShiBuy, "*图纸,五级混元石"},
@@ -131,6 +133,26 @@ void WriteNumber(Program& p, const QString& section, const NumberSetting& s, con
     WriteIniValue(p, section, Key(s.key), QString::number(r.*s.field));
 }
 
+// The count of a list of numbered keys (prefix + 0, 1, ...), cut to the entries the section
+// holds: a count of 32767 over no entries would have every turn walk 32767 empty ones.
+qint16 ReadListCount(Program& p, const QString& section, const char* countKey, const QString& prefix)
+{
+    const qint16 stored = std::max<qint16>(ReadIniInt16(p, section, Key(countKey), 0), 0);
+    int held = 0;
+    for (const QString& key : p.settings.keys(section)) {
+        bool ok = false;
+        const int j = key.startsWith(prefix, Qt::CaseInsensitive) ? key.mid(prefix.size()).toInt(&ok) : -1;
+        if (ok && j >= held && j < stored && key.compare(prefix + QString::number(j), Qt::CaseInsensitive) == 0)
+            held = j + 1;
+    }
+    if (held < stored)
+        p.warn(QStringLiteral("设置文件中 [%1] %2 为 %3，但只有 %4 条，按 %4 条读取")
+                   .arg(section, Key(countKey))
+                   .arg(stored)
+                   .arg(held));
+    return static_cast<qint16>(held);
+}
+
 void ReadRoleSection(Program& p, int n)
 {
     RoleRecord& r = p.role(n);
@@ -140,18 +162,14 @@ void ReadRoleSection(Program& p, int n)
     ReadNumber(p, section, MinJuNKey, r);
     for (const auto& s : PlanKeys) ReadText(p, section, s, r);
 
-    r.ChuZhengCount = ReadIniInt16(p, section, Key("ChuZhengCount"), 0);
-    if (r.ChuZhengCount < 0)
-        r.ChuZhengCount = 0;
+    r.ChuZhengCount = ReadListCount(p, section, "ChuZhengCount", QStringLiteral("ChuZhengList"));
     if (r.ChuZhengCount > 0) {
         r.ChuZhengList.assign(static_cast<size_t>(r.ChuZhengCount), QueueEntry{});
         for (int j = 0; j < r.ChuZhengCount; ++j)
             r.ChuZhengList[static_cast<size_t>(j)].definition =
                 ReadIniValue(p, section, QStringLiteral("ChuZhengList%1").arg(j), QString());
     }
-    r.AutoShuaJiangNumber = ReadIniInt16(p, section, Key("AutoShuaJiangNumber"), 0);
-    if (r.AutoShuaJiangNumber < 0)
-        r.AutoShuaJiangNumber = 0;
+    r.AutoShuaJiangNumber = ReadListCount(p, section, "AutoShuaJiangNumber", QStringLiteral("AutoShuaJiangStr"));
     if (r.AutoShuaJiangNumber > 0) {
         r.AutoShuaJiangStr.assign(static_cast<size_t>(r.AutoShuaJiangNumber), QString());
         for (int k = 0; k < r.AutoShuaJiangNumber; ++k)
@@ -163,6 +181,7 @@ void ReadRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) ReadText(p, section, s, r);
     ReadNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) ReadText(p, section, s, r);
+    ReadNumber(p, section, BackpackExpansionKey, r);
     for (const auto& s : ProxyKeys) ReadText(p, section, s, r);
     r.RecruitState = QStringLiteral(",0,%1,0").arg(r.AutoShuaJiangQ);
 }
@@ -192,6 +211,8 @@ void WriteRoleSection(Program& p, int n)
     for (const auto& s : FeatureKeys) WriteText(p, section, s, r);
     WriteNumber(p, section, LoyaltyKey, r);
     for (const auto& s : ShopKeys) WriteText(p, section, s, r);
+    if (r.AutoKuoBeibao != BackpackExpansionKey.defaultValue)
+        WriteNumber(p, section, BackpackExpansionKey, r);
     for (const auto& s : ProxyKeys)
         if (!(r.*s.field).isEmpty() || r.unopenedSecrets.contains(Key(s.key)))
             WriteText(p, section, s, r);
@@ -202,8 +223,25 @@ const QString ListCountKey = QStringLiteral("ListCount");
 // "ListCount" of "UserInfo", cut to the capacity. A count that is missing or not an encoded
 // number, while role sections are there, would lose those roles (and a later added role would
 // overwrite Role1): the sections that are there are counted instead.
+// The highest n of the "Role" + n sections there, cut to the capacity.
+int HighestRoleSection(const Program& p)
+{
+    int highest = 0;
+    for (const QString& name : p.settings.sectionNames()) {
+        const int n = name.mid(4).toInt();
+        if (n > highest && name.compare(RoleSection(n), Qt::CaseInsensitive) == 0)
+            highest = std::min(n, p.capacity);
+    }
+    return highest;
+}
+
+// "ListCount" of "UserInfo", cut to the capacity. A count that is missing or not an encoded
+// number, while role sections are there, would lose those roles (and a later added role would
+// overwrite Role1): the sections that are there are counted instead. So are they when the count
+// is larger than the sections (blank roles would fill the list and the account limit).
 int StoredRoleCount(Program& p)
 {
+    const int highest = HighestRoleSection(p);
     const std::optional<QString> stored = p.settings.value(UserInfoSection, ListCountKey);
     if (stored) {
         QString text = *stored;
@@ -212,14 +250,13 @@ int StoredRoleCount(Program& p)
         if (text != QLatin1String("0"))
             text = DecodeIniText(text, &ok).trimmed();
         static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
-        if (ok && decimal.match(text).hasMatch())
-            return text.size() > 5 ? p.capacity : std::min(text.toInt(), p.capacity);
-    }
-    int highest = 0;
-    for (const QString& name : p.settings.sectionNames()) {
-        const int n = name.mid(4).toInt();
-        if (n > highest && name.compare(RoleSection(n), Qt::CaseInsensitive) == 0)
-            highest = std::min(n, p.capacity);
+        if (ok && decimal.match(text).hasMatch()) {
+            const int count = text.size() > 5 ? p.capacity : std::min(text.toInt(), p.capacity);
+            if (count <= highest)
+                return count;
+            p.warn(QStringLiteral("设置文件中的帐号数（ListCount）为 %1，但只有 %2 个帐号段，按 %2 个读取").arg(text).arg(highest));
+            return highest;
+        }
     }
     if (highest > 0)
         p.warn(QStringLiteral("设置文件中的帐号数（ListCount）无法读取，按现有的 %1 个帐号段读取").arg(highest));
@@ -260,7 +297,7 @@ void LoadAllSettings(Program& p)
 void ResetRoleSettings(RoleRecord& r)
 {
     ForEachResettableText([&r](const TextSetting& s) { r.*s.field = QString::fromUtf8(s.defaultText); });
-    for (const NumberSetting* s : {&MinJuNKey, &RecruitQualityKey, &LoyaltyKey})
+    for (const NumberSetting* s : {&MinJuNKey, &RecruitQualityKey, &LoyaltyKey, &BackpackExpansionKey})
         r.*s->field = s->defaultValue;
     r.AutoShuaJiangNumber = 0;
     r.AutoShuaJiangStr.clear();

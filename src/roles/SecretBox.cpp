@@ -63,6 +63,27 @@ QByteArray MakeKey(const QString& path)
     return key;
 }
 
+// Anyone who can read the key can open every stored password: a key file others may read or
+// write (copied over with its permissions, say) is made the owner's only. What was done, or
+// empty when nothing needed doing.
+QString TightenKeyFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    constexpr auto Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!(QFile::permissions(path) & Others))
+        return {};
+    if (QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("the key file %1 could be read by others; it is now readable by its owner only").arg(Native(path));
+    return QStringLiteral("the key file %1 can be read by others and its permissions cannot be changed: "
+                          "anyone who reads it can open the stored passwords (chmod 600 it)")
+        .arg(Native(path));
+#else
+    (void)path;
+    return {};
+#endif
+}
+
 void StartSodium()
 {
     if (sodium_init() < 0)
@@ -79,10 +100,15 @@ QString KeyFilePath()
         + QStringLiteral("/quillmoor/secret.key");
 }
 
-bool CheckKeyFile(QString* error)
+bool CheckKeyFile(QString* error, QString* notice)
 {
     try {
-        ReadKey(KeyFilePath());
+        const QString path = KeyFilePath();
+        if (ReadKey(path)) {
+            const QString tightened = TightenKeyFile(path);
+            if (notice)
+                *notice = tightened;
+        }
         return true;
     } catch (const KeyFileError& e) {
         if (error)

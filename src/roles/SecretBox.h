@@ -14,8 +14,10 @@ struct KeyFileError : std::runtime_error {
 };
 
 QString KeyFilePath();
-// True when there is no key file yet or it holds a usable key; else false with the reason.
-bool CheckKeyFile(QString* error);
+// True when there is no key file yet or it holds a usable key; else false with the reason. A key
+// file that others may read or write is made its owner's only, and notice says so (or that it
+// could not be).
+bool CheckKeyFile(QString* error, QString* notice = nullptr);
 // "enc1:" + base64(nonce + ciphertext); empty text stays empty. Makes the key file when there is
 // none; throws KeyFileError when it cannot be read or made.
 QString Seal(const QString& plain);

@@ -3,6 +3,7 @@
 #include "roles/SecretBox.h"
 #include "roles/ValueCodec.h"
 #include "shell/Program.h"
+#include "web/WebAddress.h"
 
 #include <limits>
 
@@ -89,11 +90,16 @@ bool OpenSettingsFile(Program& p, QString* error)
         *error = p.settings.lastError();
         return false;
     }
-    return SecretBox::CheckKeyFile(error);
+    QString notice;
+    const bool usable = SecretBox::CheckKeyFile(error, &notice);
+    if (!notice.isEmpty())
+        p.warn(notice);
+    return usable;
 }
 
 void LoadStartupSettings(Program& p)
 {
     p.BrowserPath = ReadIniValue(p, UserInfoSection, QStringLiteral("BrowserUrl"), DefaultBrowser);
     p.HttpTimeOutMs = ReadIniInt32(p, UserInfoSection, QStringLiteral("TimeOut"), 5000);
+    p.WebAddress = ReadIniValue(p, UserInfoSection, WebAddressKey, QString()).trimmed();
 }

@@ -34,7 +34,7 @@ bool OpenSettingsFile(Program& p, QString* error);
 // "ListCount" is missing or unusable), QuestionTime and roles 1 .. RoleCount. Secrets that do
 // not open with the key file stay in each role's unopenedSecrets (one warning names them).
 void LoadAllSettings(Program& p);
-// "BrowserUrl" and "TimeOut", read before the HTTP client exists.
+// "BrowserUrl", "TimeOut" and "WebAddress", read before the HTTP client exists.
 void LoadStartupSettings(Program& p);
 
 enum SaveMode : qint16 { SaveRewrite = 1, SaveResetDefaults = 2, SaveRemove = 3 };

@@ -91,6 +91,8 @@ QString AccountForm::portalAddress() const
         return {};
     if (!c->login)
         return NotBuilt;
+    if (const QString notReady = ChannelNotReady(p_, *c); !notReady.isEmpty())
+        return notReady;
     return c->startPage ? c->startPage(p_) : QString();
 }
 
@@ -124,6 +126,10 @@ bool AccountForm::fetchServers(bool dialogVisible, QString& message)
     const Channel* c = FindChannel(channel_);
     if (!c || !c->login) {
         message = c ? NotBuilt : FillEverything;
+        return false;
+    }
+    if (const QString notReady = ChannelNotReady(p_, *c); !notReady.isEmpty()) {
+        message = notReady;
         return false;
     }
     servers_.clear();

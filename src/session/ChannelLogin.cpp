@@ -33,18 +33,23 @@ QString WithoutServer(Program& p, const QString& user, const QString& password, 
     return Login(p, user, password);
 }
 
+const QStringList NineGameKeys = {NineGamePortalKey, UcLoginKey};
+
 const std::vector<Channel> ChannelTable = {
-    {QStringLiteral("官网三国时代"), WithoutServer<LoginOfficial>, true, OfficialLoginPage},
-    {QStringLiteral("9游三国时代-UC"), NineGameLogin(SanguoPage, QString()), true, NineGamePage(SanguoPage)},
-    {QStringLiteral("9游三国时代-九游"), NineGameLogin(SanguoPage, QStringLiteral("2")), true, NineGamePage(SanguoPage)},
-    {QStringLiteral("9游新佣兵三国-UC"), NineGameLogin(MercenaryPage, QString()), true, NineGamePage(MercenaryPage)},
-    {QStringLiteral("9游新佣兵三国-九游"), NineGameLogin(MercenaryPage, QStringLiteral("2")), true,
+    {QStringLiteral("官网三国时代"), WithoutServer<LoginOfficial>, true, {OfficialPortalKey}, OfficialLoginPage},
+    {QStringLiteral("9游三国时代-UC"), NineGameLogin(SanguoPage, QString()), true, NineGameKeys, NineGamePage(SanguoPage)},
+    {QStringLiteral("9游三国时代-九游"), NineGameLogin(SanguoPage, QStringLiteral("2")), true, NineGameKeys,
+     NineGamePage(SanguoPage)},
+    {QStringLiteral("9游新佣兵三国-UC"), NineGameLogin(MercenaryPage, QString()), true, NineGameKeys,
      NineGamePage(MercenaryPage)},
-    {QStringLiteral("腾讯三国时代"), WithoutServer<LoginQQ>, true, QqLoginPage},
-    {QStringLiteral("91三国时代"), WithoutServer<Login91>, true, NineOneHomePage},
-    {QStringLiteral("机锋帐号三国时代"), WithoutServer<LoginGfan>, true},
-    {QStringLiteral("微博帐号三国时代"), WithoutServer<LoginWeibo>, true, WeiboLoginPage},
-    {QStringLiteral("360三国时代"), Login360, false},
+    {QStringLiteral("9游新佣兵三国-九游"), NineGameLogin(MercenaryPage, QStringLiteral("2")), true, NineGameKeys,
+     NineGamePage(MercenaryPage)},
+    {QStringLiteral("腾讯三国时代"), WithoutServer<LoginQQ>, true, {QqPortalKey, QqOpenKey, QqGameKey}, QqLoginPage},
+    {QStringLiteral("91三国时代"), WithoutServer<Login91>, true, {NineOneAccountKey, NineOneSiteKey}, NineOneHomePage},
+    {QStringLiteral("机锋帐号三国时代"), WithoutServer<LoginGfan>, true, {GfanSiteKey}, GfanLoginPage},
+    {QStringLiteral("微博帐号三国时代"), WithoutServer<LoginWeibo>, true, {WeiboLoginKey, WeiboGameCentreKey},
+     WeiboLoginPage},
+    {QStringLiteral("360三国时代"), Login360, false, {QihooAuthKey, QihooGatewayKey}},
 };
 
 }  // namespace
@@ -59,13 +64,23 @@ const Channel* FindChannel(const QString& name)
     return nullptr;
 }
 
+QString ChannelNotReady(Program& p, const Channel& channel)
+{
+    const QString key = MissingAddress(p, channel.addressKeys);
+    return key.isEmpty() ? QString() : MissingAddressMessage(channel.name, key);
+}
+
 QString RunPortalLogin(Program& p, const QString& channel, const QString& user, const QString& password,
                        const QString& server)
 {
     const Channel* c = FindChannel(channel);
     if (!c || !c->login)
         throw LoginStepError("no login for this channel");
-    return c->login(p, user, password, server);
+    if (!ChannelNotReady(p, *c).isEmpty())
+        throw LoginStepError("an address of this channel is not set");
+    const QString page = c->login(p, user, password, server);
+    EndChannelSite(p);
+    return page;
 }
 
 QString ServerLink(const QString& serverList, const QString& server)
@@ -92,6 +107,11 @@ void ChannelLogin(Program& p, quint8 role, qint16& nation)
                               + r.GameCop);
         return;
     }
+    if (const QString notReady = ChannelNotReady(p, *channel); !notReady.isEmpty()) {
+        p.GatewayUrl.clear();
+        WriteLog(p, role, notReady);
+        return;
+    }
     try {
         const QString page = channel->login(p, r.GameUser, r.GamePwd, r.GameServer);
         QString entryPage = page;
@@ -106,11 +126,12 @@ void ChannelLogin(Program& p, quint8 role, qint16& nation)
         // Provisional: game entry derives the gateway from the stored URL when the role has one.
         p.GatewayUrl = TextAfterMarker(entryPage, QStringLiteral("base href=\""), QStringLiteral("\""))
             + QStringLiteral("http.do");
-        QString startPage = GetPage(p, gameLink);
+        QString startPage = GetPageWithCredential(p, gameLink);
         EnterGame(p, startPage, role, nation);
     } catch (const std::exception&) {
         p.GatewayUrl.clear();
     }
+    EndChannelSite(p);
 }
 
 QString RandomUuid(QRandomGenerator& rng)

@@ -9,12 +9,15 @@ namespace {
 const QString Utf8 = QStringLiteral("UTF-8");
 }
 
-WinInetHttp& FreshHttpClient(Program& p)
+WinInetHttp& FreshHttpClient(Program& p, const QStringList& channelAddresses)
 {
     WinInetHttp& http = p.NewHttpClient();
     http.SetTimeOut(p.HttpTimeOutMs);
+    http.SetOneSite(SiteGroup(channelAddresses));
     return http;
 }
+
+void EndChannelSite(Program& p) { p.Http->SetOneSite(SiteGroup()); }
 
 QString GetPage(Program& p, const QString& url)
 {
@@ -22,6 +25,13 @@ QString GetPage(Program& p, const QString& url)
     // A handler running during the wait may replace the shared client; this request keeps its own.
     const auto http = p.Http;
     return http->GetHttp(url, QString(), true, Utf8);
+}
+
+QString GetPageWithCredential(Program& p, const QString& url, const QString& charset)
+{
+    p.throwIfStopping();
+    const auto http = p.Http;
+    return http->GetHttp(url, QString(), true, charset, true);
 }
 
 QString PostForm(Program& p, const QString& url, const QString& body, bool followRedirects)

@@ -3,6 +3,7 @@
 #include "session/ChannelLogin.h"
 
 #include "net/UrlEncoding.h"
+#include "net/SiteRules.h"
 #include "net/WinInetHttp.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
@@ -42,7 +43,7 @@ QString Login9Game(Program& p, const QString& user, const QString& password, con
                    const QString& accountType)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portals.nineGamePortal, portals.ucLogin});
     const QString page = GetPage(p, portals.nineGamePortal + gamePage);
     const QString chooser = GetPage(p, QuickLoginLink(page));
     const QString ucLoginPage = PageLink(TextAfterMarker(chooser, LinkStart, Quote));

@@ -1,6 +1,6 @@
-// The 91 portal: the account service checks a salted MD5 of the password (and, when it asks
-// for one, a check code the user reads off a picture), then the 91 game site hands the
-// account over to the game through a chain of redirects and a frame.
+// The 91 portal: the account service checks a salted MD5 of the password, then the 91 game site,
+// given the login's cookie, hands the account over to the game through a chain of redirects
+// and a frame.
 #include "session/ChannelLogin.h"
 
 #include "net/ActivityLog.h"
@@ -12,16 +12,13 @@
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
 #include "shell/GameError.h"
-#include "shell/Host.h"
 #include "shell/Program.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
 const QString Gb2312 = QStringLiteral("gb2312");
-const QString CheckCodeFile = QStringLiteral("checkcode91.png");
 
 [[noreturn]] void Refused() { throw GameError(ErrLogin, QString()); }
 
@@ -43,38 +40,19 @@ bool Accepted(const QString& answer)
     return answer.contains(QStringLiteral("登录成功")) || answer.contains(QStringLiteral("登陆成功"));
 }
 
-// Shows the service's check code picture to the user; empty when nobody typed one (the
-// dialog was cancelled, or there is no window to ask in).
-QString AskCheckCode(Program& p, const QString& accountService, const QString& user)
-{
-    p.Http->RefreshCookie();   // the code belongs to the session the refusal opened
-    const QString picture = p.Http->GetImage(
-        accountService + QStringLiteral("/AjaxAction/CheckCode.ashx?t=") + TimeStamp(p), CheckCodeFile);
-    const QString typed = p.host->askCaptcha(picture, QString(), 60).trimmed();
-    QFile::remove(picture);
-    if (typed.isEmpty())
-        WriteLog(p, 0, QStringLiteral("91帐号 ") + user + QStringLiteral(" 登录需要验证码，未输入验证码，登录失败"));
-    return typed;
-}
-
+// The account login: its address carries the digest, which works as the password. The check
+// code is sent empty; a service that asks for one refuses, and the log says why.
 QString SignIn(Program& p, const QString& user, const QString& password, const ChannelPortalSettings& portals)
 {
     const QString digest = PasswordDigest(p, password, portals.nineOneSaltHex);
-    const auto attempt = [&](const QString& checkCode) {
-        return GetPageAs(p,
-                         portals.nineOneAccount + QStringLiteral("/AjaxAction/AC_userlogin.ashx?CallBack=jsonp")
-                             + TimeStamp(p) + QStringLiteral("&siteflag=255&nduseraction=login&txtUserName=")
-                             + EncodeQueryValue(user) + QStringLiteral("&txtPassword=") + digest
-                             + QStringLiteral("&checkcode=") + EncodeQueryValue(checkCode),
-                         true, Gb2312);
-    };
-    QString answer = attempt(QString());
-    if (!Accepted(answer) && answer.contains(QStringLiteral("验证码"))) {
-        const QString checkCode = AskCheckCode(p, portals.nineOneAccount, user);
-        if (checkCode.isEmpty())
-            Refused();
-        answer = attempt(checkCode);
-    }
+    const QString answer = GetPageWithCredential(
+        p,
+        portals.nineOneAccount + QStringLiteral("/AjaxAction/AC_userlogin.ashx?CallBack=jsonp") + TimeStamp(p)
+            + QStringLiteral("&siteflag=255&nduseraction=login&txtUserName=") + EncodeQueryValue(user)
+            + QStringLiteral("&txtPassword=") + digest + QStringLiteral("&checkcode="),
+        Gb2312);
+    if (!Accepted(answer) && answer.contains(QStringLiteral("验证码")))
+        WriteLog(p, 0, QStringLiteral("91帐号 ") + user + QStringLiteral(" 登录需要验证码，无法自动登录，请先在浏览器中登录一次"));
     return answer;
 }
 
@@ -85,7 +63,7 @@ QString NineOneHomePage(Program& p) { return ReadChannelPortals(p).nineOneSite +
 QString Login91(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portals.nineOneAccount, portals.nineOneSite});
     if (!Accepted(SignIn(p, user, password, portals)))
         Refused();
     p.Http->RefreshCookie();

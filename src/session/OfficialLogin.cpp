@@ -21,7 +21,7 @@ QString OfficialLoginPage(Program& p)
 QString LoginOfficial(Program& p, const QString& user, const QString& password)
 {
     const PortalSettings portal = ReadPortalSettings(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portal.officialPortal, portal.officialGateway});
     GetPage(p, OfficialLoginPage(p));
     // The blank before "&y=" is what the portal's page sends.
     const QString body = QStringLiteral("username=") + EncodeQueryValue(user) + QStringLiteral("&password=")

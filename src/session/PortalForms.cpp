@@ -97,21 +97,3 @@ QString PageLink(const QString& link)
 {
     return QString(link).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
-
-QString UrlOrigin(const QString& url)
-{
-    return QUrl(url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString(QUrl::FullyEncoded);
-}
-
-bool SameOrigin(const QString& a, const QString& b)
-{
-    const QUrl x(a);
-    const QUrl y(b);
-    const auto port = [](const QUrl& u) {
-        return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-    };
-    return x.isValid() && y.isValid() && !x.host().isEmpty()
-        && x.scheme().compare(y.scheme(), Qt::CaseInsensitive) == 0
-        && x.host().compare(y.host(), Qt::CaseInsensitive) == 0 && port(x) == port(y);
-}

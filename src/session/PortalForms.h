@@ -23,8 +23,3 @@ QString LinkInFolder(const QString& dir, const QString& link);
 
 // A link taken from a page's HTML: "&amp;" becomes "&".
 QString PageLink(const QString& link);
-
-// "scheme://host[:port]" of a URL.
-QString UrlOrigin(const QString& url);
-// True when both URLs name the same scheme, host and port.
-bool SameOrigin(const QString& a, const QString& b);

@@ -4,7 +4,14 @@
 #include "shell/Program.h"
 
 namespace {
-QString BaseUrl(Program& p, const QString& key, const QString& fallback)
+// The values the portals prescribe, as they issued them to the game.
+const QString DefaultQihooClientId = QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab");
+const QString DefaultQqToken = QStringLiteral("5A1C0DE5CA1AB1E5EED5");
+const QString DefaultWeiboGameId = QStringLiteral("3100000001");
+// four bytes with the high bit set, then eleven ASCII characters
+const QString DefaultNineOneSaltHex = QStringLiteral("c8fdb9fa7367736d2d706f7274616c");
+
+QString BaseUrl(Program& p, const QString& key, const QString& fallback = QString())
 {
     QString url = ReadIniValue(p, UserInfoSection, key, fallback).trimmed();
     while (url.endsWith(u'/'))
@@ -13,70 +20,43 @@ QString BaseUrl(Program& p, const QString& key, const QString& fallback)
 }
 }  // namespace
 
-PortalSettings DefaultPortalSettings()
-{
-    const QString official = QStringLiteral("http://127.0.0.1:8480/official");
-    return {official, official, QStringLiteral("http://127.0.0.1:8480/360"), QStringLiteral("http://127.0.0.1:8480/360"),
-            QStringLiteral("5a1c0de5ca1ab1e5eed5a1c0de5ca1ab"), QStringLiteral("http://127.0.0.1:8480/gfan")};
-}
-
 PortalSettings ReadPortalSettings(Program& p)
 {
-    const PortalSettings d = DefaultPortalSettings();
-    const QString officialPortal = BaseUrl(p, OfficialPortalKey, d.officialPortal);
-    return {officialPortal, BaseUrl(p, OfficialGatewayKey, officialPortal), BaseUrl(p, QihooAuthKey, d.qihooAuth),
-            BaseUrl(p, QihooGatewayKey, d.qihooGateway),
-            ReadIniValue(p, UserInfoSection, QihooClientIdKey, d.qihooClientId).trimmed(), BaseUrl(p, GfanSiteKey, d.gfanSite)};
-}
-
-ChannelPortalSettings DefaultChannelPortals(const QString& simBase)
-{
-    return {simBase + QStringLiteral("/9game"),
-            simBase + QStringLiteral("/uc"),
-            simBase + QStringLiteral("/qq"),
-            simBase + QStringLiteral("/qqopen"),
-            simBase + QStringLiteral("/qqgame"),
-            QStringLiteral("5A1C0DE5CA1AB1E5EED5"),
-            simBase + QStringLiteral("/weibo"),
-            simBase + QStringLiteral("/weibogame"),
-            QStringLiteral("3100000001"),
-            simBase + QStringLiteral("/91passport"),
-            simBase + QStringLiteral("/91"),
-            // four bytes with the high bit set, then eleven ASCII characters
-            QStringLiteral("c8fdb9fa7367736d2d706f7274616c")};
+    const QString officialPortal = BaseUrl(p, OfficialPortalKey);
+    return {officialPortal, BaseUrl(p, OfficialGatewayKey, officialPortal), BaseUrl(p, QihooAuthKey),
+            BaseUrl(p, QihooGatewayKey),
+            ReadIniValue(p, UserInfoSection, QihooClientIdKey, DefaultQihooClientId).trimmed(), BaseUrl(p, GfanSiteKey)};
 }
 
 ChannelPortalSettings ReadChannelPortals(Program& p)
 {
-    const ChannelPortalSettings d = DefaultChannelPortals();
     const auto text = [&p](const QString& key, const QString& fallback) {
         return ReadIniValue(p, UserInfoSection, key, fallback).trimmed();
     };
-    return {BaseUrl(p, NineGamePortalKey, d.nineGamePortal),
-            BaseUrl(p, UcLoginKey, d.ucLogin),
-            BaseUrl(p, QqPortalKey, d.qqPortal),
-            BaseUrl(p, QqOpenKey, d.qqOpen),
-            BaseUrl(p, QqGameKey, d.qqGame),
-            text(QqTokenKey, d.qqToken),
-            BaseUrl(p, WeiboLoginKey, d.weiboLogin),
-            BaseUrl(p, WeiboGameCentreKey, d.weiboGameCentre),
-            text(WeiboGameIdKey, d.weiboGameId),
-            BaseUrl(p, NineOneAccountKey, d.nineOneAccount),
-            BaseUrl(p, NineOneSiteKey, d.nineOneSite),
-            text(NineOneSaltKey, d.nineOneSaltHex)};
+    return {BaseUrl(p, NineGamePortalKey),
+            BaseUrl(p, UcLoginKey),
+            BaseUrl(p, QqPortalKey),
+            BaseUrl(p, QqOpenKey),
+            BaseUrl(p, QqGameKey),
+            text(QqTokenKey, DefaultQqToken),
+            BaseUrl(p, WeiboLoginKey),
+            BaseUrl(p, WeiboGameCentreKey),
+            text(WeiboGameIdKey, DefaultWeiboGameId),
+            BaseUrl(p, NineOneAccountKey),
+            BaseUrl(p, NineOneSiteKey),
+            text(NineOneSaltKey, DefaultNineOneSaltHex)};
 }
 
-void WriteChannelPortals(Program& p, const ChannelPortalSettings& c)
+QString MissingAddress(Program& p, const QStringList& keys)
 {
-    IniFile::Batch batch(p.settings);
-    const std::pair<const QString&, const QString&> values[] = {
-        {NineGamePortalKey, c.nineGamePortal}, {UcLoginKey, c.ucLogin},
-        {QqPortalKey, c.qqPortal},             {QqOpenKey, c.qqOpen},
-        {QqGameKey, c.qqGame},                 {QqTokenKey, c.qqToken},
-        {WeiboLoginKey, c.weiboLogin},         {WeiboGameCentreKey, c.weiboGameCentre},
-        {WeiboGameIdKey, c.weiboGameId},       {NineOneAccountKey, c.nineOneAccount},
-        {NineOneSiteKey, c.nineOneSite},       {NineOneSaltKey, c.nineOneSaltHex},
-    };
-    for (const auto& [key, value] : values)
-        WriteIniValue(p, UserInfoSection, key, value);
+    for (const QString& key : keys)
+        if (BaseUrl(p, key).isEmpty())
+            return key;
+    return {};
+}
+
+QString MissingAddressMessage(const QString& channel, const QString& key)
+{
+    return QStringLiteral("未设置%1的登录网址，无法登录：请设置 UserInfo 的 %2（quillmoor settings set UserInfo %2 网址）")
+        .arg(channel, key);
 }

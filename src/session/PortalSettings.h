@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 struct Program;
 
 // Where the channel portals live. Each is a base URL with scheme, kept in "UserInfo" so a
-// role can be pointed at the simulated world or a test server; the fixed paths are appended.
+// role can be pointed at the portals, the simulated world or a test server; the fixed paths are
+// appended. No address has a default: a channel whose address is not set refuses to log in,
+// naming the setting (MissingAddress).
 struct PortalSettings {
     QString officialPortal;   // "/game_gateway/webgame_sanguo/login2.jsp"
     QString officialGateway;  // "/game_gateway/http.do"; the portal's own host unless set
@@ -21,15 +24,13 @@ inline const QString QihooGatewayKey = QStringLiteral("QihooGatewayUrl");
 inline const QString QihooClientIdKey = QStringLiteral("QihooClientId");
 inline const QString GfanSiteKey = QStringLiteral("GfanSiteUrl");
 
-// The defaults point at quillmoor-sim started with --port 8480.
-PortalSettings DefaultPortalSettings();
 // Read at every login, so a changed setting applies without a restart. A trailing "/" of a
 // base URL is dropped.
 PortalSettings ReadPortalSettings(Program& p);
 
 // The channel portals of the 9game/UC, QQ, weibo and 91 logins, read the same way. Fixed
-// values the portals prescribe (the QQ token, the weibo game id, the 91 salt) are settings
-// too, with the portals' values as defaults.
+// values the portals prescribe (the 360 client id, the QQ token, the weibo game id, the 91
+// salt) are settings too, with the portals' values as defaults.
 struct ChannelPortalSettings {
     QString nineGamePortal;   // the game pages "/game/1/..."; its answers' links are paths on its host
     QString ucLogin;          // "/login/commit"
@@ -58,8 +59,9 @@ inline const QString NineOneAccountKey = QStringLiteral("NineOneAccountUrl");
 inline const QString NineOneSiteKey = QStringLiteral("NineOneSiteUrl");
 inline const QString NineOneSaltKey = QStringLiteral("NineOneSalt");
 
-// The defaults point at quillmoor-sim on `simBase` (its standard port unless given).
-ChannelPortalSettings DefaultChannelPortals(const QString& simBase = QStringLiteral("http://127.0.0.1:8480"));
 ChannelPortalSettings ReadChannelPortals(Program& p);
-// Points every channel portal's address at a simulated world (demo and tests).
-void WriteChannelPortals(Program& p, const ChannelPortalSettings& portals);
+
+// The first of these address settings that is not set; empty when all are.
+QString MissingAddress(Program& p, const QStringList& keys);
+// What a channel whose address setting `key` is not set says instead of logging in.
+QString MissingAddressMessage(const QString& channel, const QString& key);

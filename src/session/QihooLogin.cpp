@@ -30,7 +30,7 @@ QString ServerBaseUrl(const QString& answer, const QString& server)
 QString Login360(Program& p, const QString& user, const QString& password, const QString& server)
 {
     const PortalSettings portal = ReadPortalSettings(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portal.qihooAuth, portal.qihooGateway});
     const auto http = p.Http;
     PostForm(p, portal.qihooAuth + QStringLiteral("/oauth2/authorize"),
              QStringLiteral("client_id=") + EncodeQueryValue(portal.qihooClientId)

@@ -36,7 +36,7 @@ QString QqLoginPage(Program& p)
 QString LoginQQ(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portals.qqPortal, portals.qqOpen, portals.qqGame});
     const QString start = GetPage(p, QqLoginPage(p));
     p.Http->RefreshCookie();
     const QString target = portals.qqPortal + QStringLiteral("/handleLogin");

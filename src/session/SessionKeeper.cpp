@@ -72,6 +72,9 @@ void LoginRole(Program& p, quint8 role, qint16& nation)
 {
     const RoleRecord& r = p.role(role);
     p.GatewayUrl.clear();
+    // The transport outcome read below is this attempt's: another role's failed request (its
+    // proxy down, say) must not keep this role from its portal.
+    p.Http->IsTimeOut = 0;
     // The role's proxy carries all of its session, from the portal login on.
     p.SessionProxy = HttpProxy{r.ProxyUrl.trimmed(), r.ProxyUser, r.ProxyPwd};
     p.Http->SetProxy(p.SessionProxy);
@@ -85,7 +88,7 @@ void EnterFromStoredUrl(Program& p, quint8 role, qint16& nation)
 {
     try {
         FreshHttpClient(p);
-        QString page = GetPage(p, p.role(role).GameUrl);
+        QString page = GetPageWithCredential(p, p.role(role).GameUrl);
         p.Http->RefreshCookie();
         EnterGame(p, page, role, nation);
     } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include "session/ChannelLogin.h"
 
 #include "net/ActivityLog.h"
+#include "net/SiteRules.h"
 #include "net/WinInetHttp.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
@@ -46,7 +47,7 @@ QString WeiboLoginPage(Program& p)
 QString LoginWeibo(Program& p, const QString& user, const QString& password)
 {
     const ChannelPortalSettings portals = ReadChannelPortals(p);
-    FreshHttpClient(p);
+    FreshHttpClient(p, {portals.weiboLogin, portals.weiboGameCentre});
     GetPageAs(p, WeiboLoginPage(p), false, QStringLiteral("UTF-8"));
     const QString formUrl = RedirectTarget(p);
     // The credentials go to the weibo site the settings name, never where a page points.

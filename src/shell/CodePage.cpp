@@ -58,3 +58,44 @@ QString DecodeByCharset(const QByteArray& bytes, const QString& charset)
         return {};   // a charset we cannot read gives no text rather than a wrong one
     return decoder.decode(bytes);
 }
+
+namespace {
+struct Bom {
+    TextFileEncoding encoding;
+    QByteArray bytes;
+    QStringConverter::Encoding converter;
+};
+const Bom Boms[] = {
+    {TextFileEncoding::Utf8, QByteArrayLiteral("\xEF\xBB\xBF"), QStringConverter::Utf8},
+    {TextFileEncoding::Utf16LE, QByteArrayLiteral("\xFF\xFE"), QStringConverter::Utf16LE},
+    {TextFileEncoding::Utf16BE, QByteArrayLiteral("\xFE\xFF"), QStringConverter::Utf16BE},
+};
+}
+
+TextFileEncoding EncodingOfTextFile(const QByteArray& head)
+{
+    for (const Bom& bom : Boms)
+        if (head.startsWith(bom.bytes))
+            return bom.encoding;
+    return TextFileEncoding::CodePage;
+}
+
+QString DecodeTextFile(const QByteArray& bytes)
+{
+    for (const Bom& bom : Boms)
+        if (bytes.startsWith(bom.bytes)) {
+            QStringDecoder decoder(bom.converter);
+            return decoder.decode(QByteArrayView(bytes).sliced(bom.bytes.size()));
+        }
+    return FromCodePage(bytes);
+}
+
+QByteArray EncodeForTextFile(const QString& text, TextFileEncoding encoding)
+{
+    for (const Bom& bom : Boms)
+        if (bom.encoding == encoding) {
+            QStringEncoder encoder(bom.converter);
+            return encoder.encode(text);
+        }
+    return ToCodePage(text);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QString>
 
 // The one way from the core out to whoever shows the program: the main window, the headless
@@ -31,15 +32,22 @@ public:
     virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }
     // Shows a report file read-only; the file may be deleted as soon as this returns.
     virtual void showReport(const QString& path) { (void)path; }
+    // Shows a notice of the game's that the program shows whole (a war report or notification
+    // of a kind it does not know) in the one notice window, added to what it shows. False when
+    // there is no window to show it in: the caller logs it instead.
+    virtual bool showNotice(const QString& title, const QString& text) { (void)title; (void)text; return false; }
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }
-    // Asks the user to read a captcha picture: the dialog starts with `digits` (what the program
-    // read itself) and confirms by itself after `seconds`. Empty when cancelled, and when there
-    // is no window to ask in.
-    virtual QString askCaptcha(const QString& imagePath, const QString& digits = {}, int seconds = 60)
+    // The same before something that cannot be undone: Cancel is the preselected answer, so a
+    // reflex Enter keeps things as they are.
+    virtual bool confirmDestructive(const QString& text) { return confirm(text); }
+    // Asks the user to read a captcha picture (as the program's decoder drew it, the picture the
+    // recognizer read): the dialog starts with `digits` (what the program read itself) and
+    // confirms by itself after `seconds`. Empty when cancelled, and when there is no window to ask in.
+    virtual QString askCaptcha(const QImage& picture, const QString& digits = {}, int seconds = 60)
     {
-        (void)imagePath; (void)digits; (void)seconds;
+        (void)picture; (void)digits; (void)seconds;
         return {};
     }
 };

@@ -19,13 +19,18 @@ Player::Player(Program& p, QObject* parent) : QObject(parent), p_(p)
     connect(&stopCheck_, &QTimer::timeout, this, &Player::checkStopped);
 }
 
-void Player::start()
+bool Player::start()
 {
+    if (stopping_)
+        return false;
+    if (p_.Running)
+        return true;
     WriteLog(p_, 0, QStringLiteral("开始挂机"));
     p_.Running = true;
     p_.StopRequested = false;
     NotePlayStarted(p_);
-    timer_.start();
+    (quizMode_ ? quizTimer_ : timer_).start();
+    return true;
 }
 
 void Player::requestStop()
@@ -42,12 +47,14 @@ void Player::requestStop()
 
 void Player::setQuizMode(bool quiz)
 {
+    quizMode_ = quiz;
     if (quiz) {
         timer_.stop();
-        quizTimer_.start();
+        if (p_.Running && !stopping_)
+            quizTimer_.start();
     } else {
         quizTimer_.stop();
-        if (!stopping_)
+        if (p_.Running && !stopping_)
             timer_.start();
     }
 }
@@ -64,6 +71,7 @@ void Player::checkStopped()
     if (!p_.SchedulerIdle)
         return;
     stopCheck_.stop();
+    stopping_ = false;
     WriteLog(p_, 0, QStringLiteral("停止挂机"));
     NotePlayStopped(p_);
     Q_EMIT finished();

@@ -10,12 +10,14 @@ class Player : public QObject {
     Q_OBJECT
 public:
     explicit Player(Program& p, QObject* parent = nullptr);
-    void start();
+    // Starts play, also again after it stopped; false while the last tick is still finishing.
+    bool start();
     // Stops the timer and has the running tick end after its current request; finished()
     // follows once no tick is running.
     void requestStop();
     bool stopping() const { return stopping_; }
-    // The quiz takes over from the scheduler's timer, or hands back to it.
+    // The quiz takes over from the scheduler's timer, or hands back to it (the quiz goes on
+    // where it was when play starts again).
     void setQuizMode(bool quiz);
 
 Q_SIGNALS:
@@ -30,4 +32,5 @@ private:
     QTimer quizTimer_;
     QTimer stopCheck_;
     bool stopping_ = false;
+    bool quizMode_ = false;
 };

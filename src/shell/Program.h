@@ -6,6 +6,7 @@
 #include "roles/RoleRecord.h"
 #include "shell/GameError.h"
 
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -70,6 +71,7 @@ struct Program {
     qint32 QuestionTime = 30;
     qint32 HttpTimeOutMs = 5000;
     QString BrowserPath;
+    QString WebAddress;               // the web page of play ("127.0.0.1:8480"); empty: none
 
     // The daily quiz: its bank and the round of the quiz mode.
     QuizState Quiz;
@@ -99,7 +101,13 @@ struct Program {
 
     // Where program-wide warnings go: role 0 log lines unless a command line mode prints them.
     std::function<void(const QString&)> warn;
+    // Told of every line WriteLog puts in front of LogText (the web page's log).
+    std::function<void(const QString& line)> onLogLine;
+    // Serves the web page of play on a changed address at once, where the program can (the
+    // window): false when it cannot, and what to tell the user either way.
+    std::function<bool(const QString& address, QString* message)> serveWebPage;
     bool warnedUndecodable = false;
+    QSet<QString> toldUnwritable;     // files whose failed writes were told (once each)
 
     RoleRecord& role(int i) { return Roles[static_cast<size_t>(i)]; }
 

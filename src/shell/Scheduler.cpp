@@ -7,6 +7,7 @@
 #include "shell/Program.h"
 #include "shell/TaskTable.h"
 #include "shell/Tasks.h"
+#include "shell/TurnRules.h"
 #include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
 #include "ops/Ops.h"
@@ -16,12 +17,14 @@
 #include <algorithm>
 
 namespace {
-constexpr double LoginFailurePause = 10 * OneMinute;
 constexpr double TaskFailurePause = 10 * OneMinute;
 constexpr qint16 SchedulerNation = 5;
 
 void Login(Program& p, quint8 role)
 {
+    RoleTurns& turns = p.role(role).turns;
+    if (p.GatewayUrl.isEmpty() || role != p.CurrentRole)
+        turns.loggedIn = true;
     qint16 nation = SchedulerNation;
     try {
         EnsureLogin(p, role, false, nation);
@@ -31,6 +34,7 @@ void Login(Program& p, quint8 role)
         throw;
     }
     NoteLoginVisit(p, role, true);
+    turns.pauseTold = false;
 }
 
 // In the minute before the quiz the start stays "under a minute away" however often it is read:
@@ -50,9 +54,9 @@ void RefreshQuizClockIfStale(Program& p, quint8 role)
     RefreshQuizClock(p, role);
 }
 
-// A task whose operation failed waits as long as a refused one: the next tick serves the same
-// role again and must not send the same failing request straight away. One log line names
-// the failure; a network failure has logged its own ("网络超时").
+// A task whose operation failed waits as long as a refused one: the role's next turn must not
+// send the same failing request straight away. One log line names the failure; a network
+// failure has logged its own ("网络超时").
 void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error)
 {
     if (dynamic_cast<const PlayStopped*>(&error))
@@ -66,12 +70,65 @@ void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error
     WriteLog(p, r, TaskName(task).trimmed() + QStringLiteral("：") + reason + QStringLiteral("，10分钟后再试"));
 }
 
+bool EveryTickedRoleLoginPaused(const Program& p)
+{
+    const double now = p.clock->now();
+    for (int n = 1; n <= p.RoleCount; ++n)
+        if (p.RoleTicked[static_cast<size_t>(n)] && !LoginPaused(p.Roles[static_cast<size_t>(n)].turns, now))
+            return false;
+    return true;
+}
+
+// A failed login (or a transport failure: the role's proxy may be down) rests that role alone;
+// only when every ticked role has failed so does play as a whole.
+void PauseRole(Program& p, quint8 r)
+{
+    RoleTurns& turns = p.role(r).turns;
+    NoteFailedLogin(turns, p.clock->now());
+    WriteLog(p, r, QStringLiteral("登录失败，本帐号暂停到") + FormatGeneralDate(turns.restUntil) + QStringLiteral("，其他帐号继续"));
+    if (EveryTickedRoleLoginPaused(p)) {
+        p.PauseUntil = p.clock->now() + LoginFailurePause;
+        const QString pause = QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(p.PauseUntil);
+        WriteLog(p, 0, pause);
+        Notify(p, pause);
+    } else if (!turns.pauseTold) {
+        turns.pauseTold = true;
+        NoteRolePaused(p, r, turns.restUntil);
+    }
+}
+
+// The role's turn ended in an error: it rests (a failed login longer), and the next role gets
+// the next tick.
+void NoteTurnFailure(Program& p, quint8 r, const std::exception& error)
+{
+    const auto* game = dynamic_cast<const GameError*>(&error);
+    if ((game && game->code == ErrLogin) || (p.Http && p.Http->IsTimeOut == 2))
+        PauseRole(p, r);
+    else
+        NoteFailedTurn(p.role(r).turns, p.clock->now());
+    p.LoginFailures = 0;
+}
+
+// Role 1's quiz clock is kept in every role's turn; a role 1 that fails must not end the
+// turns of the others.
+void RefreshRoleOneQuizClock(Program& p, quint8 r)
+{
+    if (r == 1 || !p.RoleTicked[1] || Resting(p.role(1).turns, p.clock->now()))
+        return;
+    try {
+        RefreshQuizClockIfStale(p, 1);
+    } catch (const PlayStopped&) {
+        throw;
+    } catch (const std::exception& error) {
+        NoteTurnFailure(p, 1, error);
+    }
+}
+
 // Runs the role's due tasks in table order. False when a step ended the turn early.
 bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
 {
     RefreshQuizClockIfStale(p, r);
-    if (p.RoleTicked[1])
-        RefreshQuizClockIfStale(p, 1);
+    RefreshRoleOneQuizClock(p, r);
     for (const TaskRow& row : table) {
         if (!row.everyTurn && !GetDoTask(p, r, static_cast<quint8>(row.task)))
             continue;
@@ -94,16 +151,24 @@ bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
     return true;
 }
 
+// The ticked role the tick serves: CycleRole, or the next one that is not resting; 0 when
+// every ticked role rests.
+qint16 RoleToServe(const Program& p)
+{
+    const double now = p.clock->now();
+    qint16 r = p.CycleRole;
+    do {
+        if (!Resting(p.Roles[static_cast<size_t>(r)].turns, now))
+            return r;
+        r = NextRole(p, r);
+    } while (r != p.CycleRole && r != 0);
+    return 0;
+}
+
 void EndOfTick(Program& p)
 {
-    const int outcome = p.Http ? p.Http->IsTimeOut : 0;
-    if (p.LoginFailures != 0 || outcome == 2) {
-        p.LoginFailures = 0;
-        p.PauseUntil = p.clock->now() + LoginFailurePause;
-        const QString pause = QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(p.PauseUntil);
-        WriteLog(p, 0, pause);
-        Notify(p, pause);
-    }
+    // A login that failed without an error (play was stopping) has nothing left to pause.
+    p.LoginFailures = 0;
     p.host->setStatusLabel(3, QString::number(p.clock->tickCount() - p.TickStart));
 }
 }
@@ -143,9 +208,16 @@ void SchedulerTick(Program& p, const std::vector<TaskRow>& table)
             return;
         }
     }
+    const qint16 serve = RoleToServe(p);
+    if (serve == 0)
+        return;   // every ticked role rests after failed turns
+    p.CycleRole = serve;
     const auto r = static_cast<quint8>(p.CycleRole);
+    p.role(r).turns.loggedIn = false;
     try {
-        if (RunDueTasks(p, r, table)) {
+        const bool done = RunDueTasks(p, r, table);
+        NoteTurnDone(p.role(r).turns);
+        if (done) {
             p.host->refreshTaskView();
             p.CycleRole = NextRole(p, p.CycleRole);
             if (p.CycleRole == 0) {
@@ -153,8 +225,12 @@ void SchedulerTick(Program& p, const std::vector<TaskRow>& table)
                 return;
             }
         }
-    } catch (const std::exception&) {
-        // The role's turn ends here; the next tick serves the same role again.
+    } catch (const PlayStopped&) {
+        // Play stops; nothing failed.
+    } catch (const std::exception& error) {
+        // The role's turn ends here and it rests a while; the next role gets the next tick.
+        NoteTurnFailure(p, r, error);
+        p.CycleRole = NextRole(p, p.CycleRole);
     }
     EndOfTick(p);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,7 +90,16 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
         {{"roles", "add", "--channel", "直接使用Url注册", "--user", "a", "--server", "s"}, 2, {}, "--url"},
         {{"roles", "frobnicate"}, 2, {}, "frobnicate"},
         {{"settings", "get"}, 2, {}, "usage"},
+        // Names that would not read back as themselves: a line break would add a second header.
+        {{"settings", "set", "Role1]\n[Role1", "TaskList", "1"}, 2, {}, "the section name holds a bracket"},
+        {{"settings", "set", "Role2\nTaskList=1", "x", "1"}, 2, {}, "the section name holds a control character"},
+        {{"settings", "set", "Role1", "Task\r\nList", "1"}, 2, {}, "the key name holds a control character"},
+        {{"settings", "set", "[Role1]", "TaskList", "1"}, 2, {}, "bracket"},
+        {{"settings", "set", "Role1", "a=b", "1"}, 2, {}, "\"=\""},
+        {{"settings", "set", "Role1", " ", "1"}, 2, {}, "the key name is empty"},
         {{"nonsense"}, 2, {}, "usage"},
+        {{"play", "--web"}, 2, {}, "usage: play"},
+        {{"play", "--web", "8480"}, 2, {}, "127.0.0.1:8480"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -101,6 +111,27 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes)
     // A role that enters only through its link needs no password.
     const ProcessRun r = run({"roles", "add", "--channel", "直接使用Url注册", "--user", "a", "--server", "s", "--url", "http://x/"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // The web page on another machine's address without TLS: refused before anything is played.
+    const ProcessRun web = run({"play", "--web", "192.0.2.7:8480"});
+    ExpectOneLineError(web, 1, QStringLiteral("SSH 隧道"));
+    EXPECT_FALSE(web.out.contains(QStringLiteral("开始挂机")));
+}
+
+// A "ListCount" larger than the role sections lists the roles that are there, says so, and
+// leaves room for the next role.
+TEST_F(Cli, AListCountBeyondTheRolesThereIsToldAndTheRolesThereCount)
+{
+    addRole();
+    addRole();
+    ASSERT_EQ(run({"settings", "set", "UserInfo", "ListCount", "256"}).code, 0);
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ListCount）为 256，但只有 2 个帐号段"))) << r.err.toStdString();
+    r = run({"roles", "add", "--channel", "官网三国时代", "--user", "carol", "--server", "s1"}, "pw\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("added role 3\n"));
+    EXPECT_EQ(run({"settings", "get", "UserInfo", "ListCount"}).out, QStringLiteral("3\n"));
 }
 
 TEST_F(Cli, HelpAndVersionOnStdout)
@@ -136,6 +167,20 @@ TEST_F(Cli, SecretsAreSealedAndNeverShown)
     for (const char* secret : {"LINKSECRET", "NEWSECRET", "typedagain"})
         EXPECT_FALSE(raw.contains(secret)) << secret;
     EXPECT_EQ(run({"settings", "get", "Role1", "GameUser"}).out, QStringLiteral("alice\n"));
+}
+
+// A key file others may read (copied over as 0644, say) is made the owner's only, and said once.
+TEST_F(Cli, AKeyFileReadableByOthersIsMadeTheOwnersOnly)
+{
+    addRole();
+    const QString key = path("key");
+    ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ProcessRun r = run({"roles"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, QStringLiteral("quillmoor: the key file %1 could be read by others; it is now readable by its owner only\n").arg(key));
+    EXPECT_EQ(QFile::permissions(key), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    r = run({"roles"});
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 // A key file that is there but unusable: every command stops with one line naming it.
@@ -199,4 +244,16 @@ TEST_F(Cli, DamagedSettingsFileIsLeftAloneUnlessForced)
     QFile copy(dir.filePath(copies[0]));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), garbage);
+}
+
+// On a machine where the demo never ran, its folder does not exist yet: that is nobody's lock.
+TEST_F(Cli, TheDemoStartsWhereItNeverRanBefore)
+{
+    QTemporaryDir home;
+    const QString data = QDir(home.path()).filePath(QStringLiteral("data"));
+    const ProcessRun r = RunQuillmoor(dir.path(), {"demo", "--headless", "--for", "2"}, {}, 30000,
+                                      {QStringLiteral("XDG_DATA_HOME=") + data});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Simulated game world at"))) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath(QStringLiteral("quillmoor-demo/Setting.ini"))));
 }

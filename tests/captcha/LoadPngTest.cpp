@@ -164,6 +164,48 @@ TEST(LoadPng, BackgroundColourOfEveryColourType)
     }
 }
 
+// The background colour reads the header's bit depth: a file whose header is missing or does not
+// hold gives no colour (before, a depth of 0 divided by zero and one of 31 or more overflowed a
+// shift), and the header's fields stay as a failed call left them.
+TEST(LoadPng, ABackgroundChunkWithoutAUsableHeaderGivesNoColour)
+{
+    const QByteArray bkgd = PngChunk("bKGD", sim::PngU16(3) + sim::PngU16(3) + sim::PngU16(3));
+    const QByteArray files[] = {
+        sim::PngSignature + bkgd + PngChunk("IEND", {}),                                      // no header at all
+        sim::PngSignature + bkgd + Header(4, 4, 0, 0) + PngChunk("IEND", {}),                 // depth 0
+        sim::PngSignature + bkgd + Header(4, 4, 31, 2) + PngChunk("IEND", {}),                // depth 31
+        sim::PngSignature + bkgd + Header(4, 4, 200, 0) + PngChunk("IEND", {}),               // depth 200
+    };
+    for (const QByteArray& file : files) {
+        LoadPNG png;
+        png.DecodePNG(file);
+        EXPECT_NE(png.ErrorNumber(), 0);
+        EXPECT_TRUE(png.HasBKGDChunk());
+        EXPECT_EQ(png.BkgdColor(), QRgb(0));
+        EXPECT_EQ(png.Bitdepht(), 0);
+    }
+}
+
+// The zTXt text is capped for the whole file: a small file of many small streams that each
+// inflate to the cap (over 100 MB in all) keeps one cap of text.
+TEST(LoadPng, CompressedTextStopsAtOneCapForTheWholeFile)
+{
+    const QByteArray stream = qCompress(QByteArray(LoadPNG::MaxTextBytes, 'z'), 9).mid(4);   // zlib without Qt's length
+    sim::PngPicture pic = RandomPicture(0, 8, 2, 2, false, false, 5);
+    QByteArray file = sim::WritePng(pic);
+    const QByteArray iend = PngChunk("IEND", {});
+    file.chop(iend.size());
+    for (int i = 0; i < 100; ++i)
+        file += PngChunk("zTXt", QByteArray("Comment") + '\0' + '\0' + stream);
+    file += iend;
+    ASSERT_LT(file.size(), 200 * 1024);
+    LoadPNG png;
+    png.DecodePNG(file);
+    EXPECT_EQ(png.ErrorNumber(), 0);
+    EXPECT_LE(png.zText().size(), LoadPNG::MaxTextBytes + 100 * 9);   // the keywords and NULs besides
+    EXPECT_GE(png.zText().size(), LoadPNG::MaxTextBytes);
+}
+
 TEST(LoadPng, TransparentPixelsAreComposedOverTheChosenBackground)
 {
     // Truecolour with alpha: pixel 0 transparent, pixel 1 half, pixel 2 opaque.

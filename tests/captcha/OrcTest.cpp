@@ -48,6 +48,17 @@ TEST(OrcBitsRules, GreyThresholdAndBackground)
     EXPECT_EQ(PrepareOrcBits(halves).background, 0);   // exactly half is not more than half
 }
 
+// Only a pixel brighter than the threshold is a set bit: one exactly on it is not.
+TEST(OrcBitsRules, APixelOnTheThresholdIsNotSet)
+{
+    // 7 x 8: 0.75 x 56 = 42 = (7 - 1) x (8 - 1), so a flat picture's threshold is its own level.
+    const OrcBits b = PrepareOrcBits(Flat(7, 8, 120));
+    ASSERT_EQ(b.threshold, 120);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 7; ++x)
+            ASSERT_FALSE(b.bit(x, y)) << x << "," << y;
+}
+
 TEST(OrcBitsRules, LevelsOfTenPixelsOrFewerBecomeTheBackground)
 {
     QImage image = Flat(10, 10, 200);

@@ -1,7 +1,7 @@
 // The captcha dialog, alone and behind the main window's Host (offscreen).
 #include "captcha/ui/frmCode.h"
 #include "shell/ui/frmMain.h"
-#include "sim/CheckCodePicture.h"
+#include "sim/Captcha.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 
@@ -54,7 +54,7 @@ protected:
     QImage picture() const
     {
         sim::Rng rng(3);
-        return QImage::fromData(sim::CheckCodePng(QStringLiteral("4821"), rng));
+        return QImage::fromData(sim::DrawCaptcha(QStringLiteral("4821"), rng));
     }
 
     frmCode dialog;
@@ -124,7 +124,6 @@ TEST_F(CaptchaDialog, EachShowingCountsFromItsFullLengthAgain)
 
 TEST_F(CaptchaDialog, UnreadablePictureStillLetsTheUserAnswer)
 {
-    EXPECT_TRUE(CaptchaPicture(QStringLiteral("/nonexistent/picture.png")).isNull());
     dialog.prepare(QImage(), QString(), 60);
     EXPECT_FALSE(dialog.Picture1->text().isEmpty());
     EXPECT_EQ(askWhile([&] { dialog.Text1->setText(QStringLiteral("7")); dialog.Command1->click(); }),
@@ -132,8 +131,7 @@ TEST_F(CaptchaDialog, UnreadablePictureStillLetsTheUserAnswer)
 }
 
 class MainWindowCaptcha : public WithApp, public ::testing::Test {
-protected:    void TearDown() override { QFile::remove(path); }
-
+protected:
     // The main window's dialog, once it shows during askCaptcha.
     void whenAsked(std::function<void(frmCode&)> user)
     {
@@ -146,33 +144,31 @@ protected:    void TearDown() override { QFile::remove(path); }
 
     TestProgram t;
     std::unique_ptr<frmMain> window = std::make_unique<frmMain>(t.p);
-    QString path = t.dir() + QStringLiteral("/myimg.gif");   // a PNG under another name, as portals serve them
 };
 
-TEST_F(MainWindowCaptcha, HostShowsThePictureWithTheDigitsAndReturnsTheAnswer)
+TEST_F(MainWindowCaptcha, HostShowsThePictureItIsGivenWithTheDigitsAndReturnsTheAnswer)
 {
-    sim::Rng rng(5);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sim::CheckCodePng(QStringLiteral("4821"), rng));
-    file.close();
+    // The picture as the program's decoder drew it: what the recognizer read, whatever another
+    // reader would make of the file.
+    QImage drawn(50, 20, QImage::Format_RGB32);
+    drawn.fill(qRgb(240, 240, 240));
+    drawn.setPixel(3, 5, qRgb(10, 20, 30));
 
     ASSERT_EQ(t.p.host, window.get());
-    QSize shown;
+    QImage shown;
     QString prefilled;
     whenAsked([&](frmCode& d) {
-        shown = d.Picture1->pixmap().size();
+        shown = d.Picture1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         prefilled = d.Text1->text();
         d.Text1->setText(QStringLiteral("4821"));
         d.Command1->click();
     });
-    EXPECT_EQ(t.p.host->askCaptcha(path, QStringLiteral("48"), 10), QStringLiteral("4821"));
-    EXPECT_EQ(shown, CaptchaPicture(path).size());
-    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(t.p.host->askCaptcha(drawn, QStringLiteral("48"), 10), QStringLiteral("4821"));
+    EXPECT_EQ(shown, drawn);
     EXPECT_EQ(prefilled, QStringLiteral("48"));
 
     whenAsked([](frmCode& d) { d.reject(); });
-    EXPECT_EQ(t.p.host->askCaptcha(path), QString());
+    EXPECT_EQ(t.p.host->askCaptcha(drawn), QString());
     EXPECT_EQ(window->findChildren<frmCode*>().size(), 1);   // one dialog for the whole run
 }
 

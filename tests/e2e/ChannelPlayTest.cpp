@@ -10,6 +10,7 @@
 #include "sim/Server.h"
 #include "support/ChannelRoles.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +19,7 @@
 
 namespace {
 
-// Asked for a check code at every login, and no window to type it in.
+// Asked for a check code at every login: the 91 service refuses it.
 const ChannelRole CheckCodeRole = {"91三国时代", "shen", "pw-shen", "2区", "沈括", ""};
 
 class ChannelPlay : public ::testing::Test {
@@ -34,7 +35,7 @@ protected:
             SystemClock clock;
             Host host;
             Program p(clock, host, dir.path());
-            WriteChannelPortals(p, DefaultChannelPortals(server.baseUrl()));
+            PointAtSim(p, server);
             WriteIniValue(p, UserInfoSection, QStringLiteral("TimeOut"), QStringLiteral("1500"));
         }
         std::vector<ChannelRole> roles(std::begin(DemoChannelRoles), std::end(DemoChannelRoles));
@@ -66,7 +67,7 @@ TEST_F(ChannelPlay, RolesOfEveryChannelLogIn)
         const QString line = QStringLiteral("%1 [%2] 登录成功").arg(n).arg(QString::fromUtf8(r.player));
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.toStdString();
     }
-    EXPECT_TRUE(run.out.contains(QStringLiteral("91帐号 shen 登录需要验证码，未输入验证码，登录失败"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("91帐号 shen 登录需要验证码，无法自动登录，请先在浏览器中登录一次"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("[沈括]")));
     EXPECT_FALSE(run.out.contains(QString::fromLatin1(CheckCodeRole.password)));
     const QString roles = quillmoor({"roles"}).out;

@@ -5,6 +5,7 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
             w.armies().setMarchMinuteMs(MarchMinuteMs);
         });
         server.start(0);
-        set("UserInfo", "OfficialPortalUrl", server.baseUrl() + QStringLiteral("/official"));
+        PointAtSim(dir.path(), server);
         set("UserInfo", "TimeOut", QStringLiteral("3000"));
         addRole("zhao", "1区", "demo-zhao");
         addRole("qian", "2区", "demo-qian");

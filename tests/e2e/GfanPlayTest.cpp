@@ -3,6 +3,7 @@
 #include "sim/Captcha.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(GfanPlay, RoleLogsInWithItsCaptchaReadDuringPlay)
     sim::Server server{sim::MakeDemoWorld(7)};
     server.start(0);
     auto run = [&](const QStringList& args, const QByteArray& input = {}) { return RunQuillmoor(dir.path(), args, input, 60000); };
-    ASSERT_EQ(run({"settings", "set", "UserInfo", "GfanSiteUrl", server.baseUrl() + QStringLiteral("/gfan")}).code, 0);
+    PointAtSim(dir.path(), server);
     // The pattern table a settings file for this portal is delivered with.
     ASSERT_EQ(run({"settings", "set", "gfan", "Orc", "-"}, sim::CaptchaPatternTable().toUtf8()).code, 0);
     ASSERT_EQ(run({"roles", "add", "--channel", QStringLiteral("机锋帐号三国时代"), "--user", "wu", "--server", QStringLiteral("3区")},

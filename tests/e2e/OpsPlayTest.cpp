@@ -3,6 +3,7 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 #include "support/RecordingServer.h"
 
 #include <QJsonArray>
@@ -22,7 +23,7 @@ protected:
     {
         world.start(0);
         receiver.on("/hook", Reply::Text("ok"));
-        set("UserInfo", "OfficialPortalUrl", world.baseUrl() + QStringLiteral("/official"));
+        PointAtSim(dir.path(), world);
         set("UserInfo", "WebhookUrl", receiver.url(QStringLiteral("/hook")));
         ASSERT_EQ(run({"roles", "add", "--channel", "官网三国时代", "--user", "zhao", "--server", "1区"}, "demo-zhao\n").code, 0);
         set("Role1", "TaskList", QStringLiteral("11"));
@@ -59,6 +60,13 @@ TEST_F(OpsPlay, StatusBesidePlayAndTheStopIsPosted)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("赵安")) && lines[1].contains(QStringLiteral("logged in"))
                 && lines[1].contains(QStringLiteral("收资源 ")) && lines[1].contains(QStringLiteral("; 收摇钱树 ")))
         << lines[1].toStdString();
+    // A second play on the same folder would serve every role twice: it refuses, naming the first.
+    const ProcessRun second = run({"play", "--for", "5"});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("quillmoor (process %1) is already playing the roles of").arg(play.processId())))
+        << second.err.toStdString();
+    EXPECT_TRUE(second.out.isEmpty()) << second.out.toStdString();
+
     const QJsonObject json = QJsonDocument::fromJson(run({"status", "--json"}).out.toUtf8()).object();
     EXPECT_TRUE(json.value(QStringLiteral("running")).toBool());
     EXPECT_EQ(json.value(QStringLiteral("roles")).toArray().at(0).toObject().value(QStringLiteral("server")).toString(),

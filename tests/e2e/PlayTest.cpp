@@ -7,6 +7,7 @@
 #include "sim/City.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,11 +26,7 @@ protected:
     void SetUp() override
     {
         server.start(0);
-        const QString base = server.baseUrl();
-        set("OfficialPortalUrl", base + QStringLiteral("/official"));
-        set("QihooAuthUrl", base + QStringLiteral("/360"));
-        set("QihooGatewayUrl", base + QStringLiteral("/360"));
-        set("QihooClientId", server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+        PointAtSim(dir.path(), server);
         set("TimeOut", QStringLiteral("1500"));
         addRole("官网三国时代", "zhao", "1区", "demo-zhao");
         addRole("官网三国时代", "qian", "2区", "demo-qian");

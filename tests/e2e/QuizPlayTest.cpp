@@ -4,6 +4,7 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
+#include "support/SimPortals.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -29,10 +30,7 @@ protected:
             w.quiz().setPace(600, 150);
         });
         server.start(0);
-        set("UserInfo", "OfficialPortalUrl", server.baseUrl() + QStringLiteral("/official"));
-        set("UserInfo", "QihooAuthUrl", server.baseUrl() + QStringLiteral("/360"));
-        set("UserInfo", "QihooGatewayUrl", server.baseUrl() + QStringLiteral("/360"));
-        set("UserInfo", "QihooClientId", server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
+        PointAtSim(dir.path(), server);
         // The role with the wrong password comes last: its turn pauses play for ten minutes, so
         // the quiz (starting on the first or second turn) hands back before it comes.
         addRole("官网三国时代", "zhao", "1区", "demo-zhao");

@@ -1,8 +1,10 @@
 // The backpack against the simulated city: reading it, the use and discard lists, and the
 // loops that must end when the game does not take an item away.
+#include "BigBackpack.h"
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
+#include "roles/OtherForm.h"
 #include "economy/ItemRules.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,26 @@ TEST(Backpack, BuysTenCellsWhileAtMostOneIsFreeAndYuanbaoLast)
     EXPECT_EQ(w.bodiesWith("beibao&eventID=1").size(), 2);   // before and after the blueprint
 }
 
+// "自动扩充背包" of "其它设置" decides whether a nearly full backpack buys cells.
+TEST(Backpack, TheOtherSettingsBoxDecidesWhetherCellsAreBought)
+{
+    for (const bool expand : {false, true}) {
+        SCOPED_TRACE(expand);
+        GameWorld w;
+        w.city([](sim::City& city, sim::Player& player) {
+            city.maxCells = 11;
+            player.yuanbao = 50;
+        });
+        OtherForm form = ReadOtherForm(w.p, w.R);
+        EXPECT_TRUE(form.expandBackpack);   // what the roles always did
+        form.expandBackpack = expand;
+        SaveOtherForm(w.p, form, {w.R});
+        RefreshBackpack(w.p, w.R);
+        EXPECT_EQ(w.bodiesWith("operateName=beibao").size(), expand ? 1 : 0);
+        EXPECT_EQ(w.role.cellsMax, expand ? 21 : 11);
+    }
+}
+
 TEST(Backpack, OpensTheBoxesAndPacksOfTheUseList)
 {
     GameWorld w;
@@ -142,12 +164,7 @@ TEST(Backpack, ADiscardTheGameDoesNotCarryOutIsTriedOnce)
 TEST(Backpack, KeepsTheFirst121ItemsOfABiggerBackpack)
 {
     GameWorld w;
-    QByteArray stones;
-    for (int i = 0; i < 130; ++i)
-        stones += (i ? "," : "") + QStringLiteral(R"({"name":"石%1","index":%1,"aid":"a%1","num":1,"canUse":0,"isTuzhi":0})").arg(i).toUtf8();
-    w.script("serverType=beibao&eventID=1",
-             Ok(R"("yuanbao":0,"block":{"nowLijing":0,"nowCellCount":130,"maxCellCount":150,"maxCount":150,"beibao":[[],[],[],[)"
-                + stones + "],[]]}"));
+    ScriptBackpackOf130Stones(w);
     w.role.AutoDiuList = QStringLiteral(",石120,");
     w.script("serverType=beibao&eventID=5&", Refused("不能丢弃"));
 

@@ -1,5 +1,6 @@
 // The item use settings and the backpack window: the settings saved to roles, the chooser's
 // list texts, the backpack lines, and using, discarding and settling items on the wire.
+#include "BigBackpack.h"
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
@@ -71,6 +72,32 @@ TEST(BackpackChooser, AddsEachPickedNameOnceBetweenCommas)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddPickedItems(QString::fromUtf8(c.list), lines, c.selected, c.replace), QString::fromUtf8(c.expected)) << c.list;
+
+    // A name holding a comma could never be told apart in the list: it is left out, and named.
+    lines.push_back({"", "金,银", 2});
+    std::vector<bool> comma(lines.size(), false);
+    comma[1] = comma.back() = true;
+    QStringList refused;
+    EXPECT_EQ(AddPickedItems(QStringLiteral(",X,"), lines, comma, false, &refused), QStringLiteral(",X,A,"));
+    EXPECT_EQ(refused, QStringList{"金,银"});
+    EXPECT_EQ(RefusedItemsMessage(refused), QStringLiteral("物品名称中含有逗号，无法加入列表：金,银"));
+    EXPECT_TRUE(RefusedItemsMessage({}).isEmpty());
+}
+
+// A backpack of more items than the table holds: the choosers list the first 121 and say that
+// the rest are not listed, rather than blaming the connection.
+TEST(BackpackChooser, ABackpackOfMoreThan121ItemsIsListedInPart)
+{
+    GameWorld w;
+    ScriptBackpackOf130Stones(w);
+    LoadBackpack(w.p, w.R);
+    for (const ChooserList which : {ChooserList::Use, ChooserList::Discard}) {
+        const Chooser chooser = OpenChooser(w.role, which, QStringLiteral(",石3,"));
+        ASSERT_TRUE(chooser.loaded);
+        EXPECT_EQ(chooser.lines.size(), which == ChooserList::Use ? 121u : 132u);
+        EXPECT_TRUE(chooser.selected[3]);
+    }
+    EXPECT_EQ(UnlistedItemsNote(w.role), QStringLiteral("背包共有130件物品，这里只列出前121件，其余9件未列出"));
 }
 
 TEST(BackpackWindow, ShowsTheBackpackAndUsesDiscardsAndSettlesItOnTheWire)
@@ -102,16 +129,15 @@ TEST(BackpackWindow, ShowsTheBackpackAndUsesDiscardsAndSettlesItOnTheWire)
     UseSelected(w.p, w.R, lines, picked);
     EXPECT_EQ(w.bodiesWith(QStringLiteral("beibao&eventID=3")).size(), 2);
 
-    // "丢弃": a good piece only after the user agreed; a plain one at once.
+    // "丢弃": a good piece only after the user agreed (asked with Cancel preselected); a plain
+    // one at once.
     picked.assign(lines.size(), false);
     picked[7] = picked[8] = true;
-    QStringList questions;
     w.clearRecords();
-    DiscardSelected(w.p, w.R, lines, picked, [&questions](const QString& q) {
-        questions << q;
-        return false;
-    });
-    EXPECT_EQ(questions, QStringList{QStringLiteral("物品名称：精钢甲\r\n物品状态：优秀\r\n\r\n确定需要丢弃吗？")});
+    w.tp.host.confirmAnswer = false;
+    DiscardSelected(w.p, w.R, lines, picked);
+    EXPECT_EQ(w.tp.host.destructiveQuestions, QStringList{QStringLiteral("物品名称：精钢甲\r\n物品状态：优秀\r\n\r\n确定需要丢弃吗？")});
+    EXPECT_TRUE(w.tp.host.questions.isEmpty());
     const QStringList discarded = w.bodiesWith(QStringLiteral("beibao&eventID=5"));
     ASSERT_EQ(discarded.size(), 1);
     EXPECT_TRUE(discarded[0].contains(QStringLiteral("articleID=8&")));

@@ -167,7 +167,7 @@ private:
             // The user's first start: the window, the portal settings, the dialogs.
             Program setup(clock_, host_, dir_);
             prepare(setup);
-            PointPortalsAt(setup, server_);
+            PointAtSim(setup, server_);
             WriteIniValue(setup, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
             server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });
             SetUpRoles(setup, server_, s_);

@@ -56,7 +56,7 @@ void AddThroughAccountDialog(Program& p, sim::Server& server, const ScenarioRole
         const QString link = server.withWorld([&](sim::World& w) {
             sim::Account* account = w.accountByGameUser(GameUserOf(r));
             const sim::GameServer* s = w.server(ServerIdOf(w, r.server));
-            return account && s ? sim::GameLink(w, server.baseUrl(), *s, *account) : QString();
+            return account && s ? sim::GameLink(w, server.hosts(), *s, *account) : QString();
         });
         form.setUser(link);
         form.setServerText(r.server);
@@ -171,8 +171,8 @@ void SaveRecruitment(Program& p, const ScenarioRole& r, int n)
         list.smallMarks[small - 1] = u'1';
     if (r.freeQuality)
         list.freeQuality = r.freeQuality;
-    if (!r.smallAccounts.empty() && !SmallAccountsBesideRole(p, quint8(n), list.smallMarks))
-        Refused(n, "卡点刷将", SmallAccountsElsewhere);
+    if (const QString why = SmallAccountsRefusal(p, quint8(n), list.smallMarks); !r.smallAccounts.empty() && !why.isEmpty())
+        Refused(n, "卡点刷将", why);
     SaveRecruitSlotList(p, quint8(n), list);
 }
 

@@ -4,6 +4,8 @@
 
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
+#include "military/Expedition.h"
+#include "support/ArmyAtHome.h"
 #include "session/PlayerStatus.h"
 #include "shell/Dates.h"
 
@@ -126,6 +128,32 @@ TEST_F(EscortRuns, TheAwardIsClaimedOnceAndARefusedClaimIsTriedAgainInAnHour)
     DoBiaoChe(w.p, w.R, 0);
     EXPECT_EQ(w.bodies(), QStringList{"serverType=onlyBiaoche&eventID=1"});
     EXPECT_NEAR(entry().nextRun, EscortOpensTomorrow(dayStart()), Moment);
+}
+
+// After the escort has read the roster with its return time, a general stationed with an ally
+// shows no return time at all. An entry that names it and whose battle the game turns down must
+// not wait a hundred days for it.
+TEST_F(EscortRuns, AnEntryAfterTheEscortIsNotParkedByAGeneralStationedAbroad)
+{
+    officeLevel(35);
+    serverTime(11, 10);
+    ArmyAtHomeWithBandits(w);
+    sim([](sim::Challenges&, sim::Army& army, sim::City&) { army.general(QStringLiteral("104"))->status = QStringLiteral("支援"); });
+    w.role.YiGuanYL.clear();
+    QStringList bandits = EntryFields(Bandits, QStringLiteral("廖化%2C马岱"), QStringLiteral("102%2C104"), QStringLiteral("5"));
+    bandits[QueueField::TargetType] = QStringLiteral("1");
+    bandits[QueueField::BattleEvent] = QStringLiteral("2");
+    bandits[QueueField::StrengthLimit] = QStringLiteral("300");
+    ChallengeEntry escort = EscortEntry();
+    escort.officerIds = QStringLiteral("101");
+    w.role.ChuZhengList = {QueueEntry{escort.definition()}, QueueEntry{bandits.join(u',')}};
+    w.role.ChuZhengCount = 2;
+
+    DoChuZheng(w.p, w.R);
+    ASSERT_EQ(w.bodiesWith("serverType=battle").size(), 1);   // 马岱 is abroad: the game refuses
+    EXPECT_EQ(w.role.ChuZhengList[1].runsToday, 0);
+    EXPECT_LE(w.role.ChuZhengList[1].nextRun, now() + 1.0 / 24);
+    EXPECT_LE(w.role.ExpeditionDue, now() + 1.0 / 24);
 }
 
 }  // namespace

@@ -164,6 +164,28 @@ TEST_F(Expedition, ABanditEntrySendsBothGeneralsAgainstTheStrongestBanditTheyCan
     EXPECT_EQ(kinds(), QStringList{"roster"});
 }
 
+// A prestige bandit entry looks at the notifications first: the friend request is accepted,
+// the war reports are told, and the quest's bandit is fought.
+TEST_F(Expedition, APrestigeBanditEntryDealsWithTheNotificationsAndFightsTheQuestsBandit)
+{
+    Entry prestige;
+    prestige.mode = PrestigeBandits;
+    queue({prestige});
+    w.role.GameTaskStar = QStringLiteral("3,0,0");   // a prestige quest of three stars is worth a bandit
+    sim([](sim::Army&, sim::PlayerAffairs& a, sim::Player&) {
+        for (sim::Quest& q : a.quests[sim::kPrestigeQuest].quests)
+            q.stars = 3;
+    });
+    DoChuZheng(w.p, w.R);
+    const QStringList log = w.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("孙仲谋 请求加你为好友--同意"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("战斗战报，进攻，张角 胜")));
+    const std::vector<sim::BattleRecord> fought = battles();
+    ASSERT_EQ(fought.size(), 1u) << log.join(u'\n').toStdString() << kinds().join(u'\n').toStdString();
+    EXPECT_TRUE(fought[0].targetName.startsWith(QStringLiteral("声望任务土匪Lv")));
+    EXPECT_EQ(entry().runsToday, 0);   // prestige bandits do not count for the day
+}
+
 TEST_F(Expedition, RefusalsHoldTheEntryBack)
 {
     struct Case {
@@ -337,9 +359,12 @@ TEST_F(Expedition, HandOffEntriesRunTheirFeaturesWithoutTheHospitalAndCountForTh
     EXPECT_EQ(w.bodiesWith("serverType=guoguan&eventID=2&").size(), 1);
     EXPECT_TRUE(w.bodiesWith("serverType=yiguan").isEmpty());
     EXPECT_NEAR(entry(0).nextRun, now() + 3 * OneMinute, Moment);
-    // Mode 6 never finds a target and follows its generals' return: at home, a little later.
+    // Mode 6 never finds a target: it asks the game nothing and looks again tomorrow.
     EXPECT_TRUE(w.bodiesWith("serverType=battle").isEmpty());
-    EXPECT_NEAR(entry(1).nextRun, now() + 10 * OneMinute, Moment);
+    EXPECT_EQ(w.bodiesWith("serverType=junshi&eventID=2").size() + w.bodiesWith("serverType=junshi&eventID=16").size()
+                  + w.bodiesWith("serverType=junshi&eventID=18").size(),
+              0);
+    EXPECT_NEAR(entry(1).nextRun, now() + 1, Moment);
     EXPECT_EQ(w.role.ExpeditionDue, entry(0).nextRun);   // the pass challenge comes first now
 }
 

@@ -59,18 +59,21 @@ TEST_F(Hospital, RecallsAStationedPatientAndCuresItInTheSamePass)
 
 TEST_F(Hospital, CuresOnlyWhenTheCopperExceedsThePrice)
 {
-    roster({Patient("1", "中毒", "空闲")});
     struct Case {
         qint32 money;
         bool cured;
     } cases[] = {{1001, true}, {1000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
+        roster({Patient("1", "中毒", "空闲")});
         w.clearRecords();
         w.script("serverType=yiguan&eventID=1", HospitalAnswer(c.money, {1000}), 1);
         w.script("serverType=yiguan&eventID=3", Ok(R"("message":"医疗成功")"), 1);
         EXPECT_EQ(CureWj(w.p, w.R), c.cured);
         EXPECT_EQ(w.bodiesWith("eventID=3").size(), c.cured ? 1 : 0);
+        // A cured general reads healthy until the next roster read: the next entry of the run
+        // does not take it to the hospital again.
+        EXPECT_EQ(w.role.generals[0].state, c.cured ? QString() : QStringLiteral("中毒"));
         EXPECT_EQ(w.log(), QStringList{c.cured ? QStringLiteral("医馆：医疗成功")
                                                : QStringLiteral("医馆：医疗武将[将1，中毒]失败，铜币不够，需要：1000")});
     }
@@ -104,6 +107,7 @@ TEST_F(Hospital, TheListOfStatesDecidesWhoIsAPatient)
         bool patient;
     } cases[] = {
         {"中毒,濒死", "濒死", true}, {"", "中毒", false}, {"中毒,濒死", "", false}, {"中毒", "濒死", false},
+        {"中毒濒死", "中毒", true},   // as "其它设置" writes the ticked states
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);

@@ -4,6 +4,7 @@
 
 #include "military/OfficerForm.h"
 #include "military/QueueRules.h"
+#include "military/TargetRules.h"
 #include "roles/Settings.h"
 #include "shell/Dates.h"
 
@@ -37,6 +38,21 @@ struct OfficerFormTest : ::testing::Test {
         return d.value_or(QString()).split(u',');
     }
     void selectAllTargets(OfficerForm& form) { form.targetSelected.assign(form.listedTargets.size(), true); }
+
+    // The sim army gains a general (the roster is read again at the dialog's opening).
+    void recruit(const QString& name)
+    {
+        w.world([&name](sim::World& world, sim::Player& player) {
+            sim::Army& army = world.armies().army(world, player);
+            sim::General g;
+            g.id = QString::number(army.nextOfficerId++);
+            g.name = name;
+            g.quality = QStringLiteral("普通");
+            g.status = QStringLiteral("空闲");
+            army.generals.push_back(g);
+        });
+        w.role.generalCapacity = 0;
+    }
 
     GameWorld w;
 };
@@ -273,6 +289,106 @@ TEST_F(OfficerFormTest, ATributeEntryIsSavedIntoTheTickedSmallAccountsOfItsTarge
         }
     }
     EXPECT_TRUE(w.role.ChuZhengList.empty());   // the dialog's own role keeps its list
+}
+
+// A click while the targets of another mode load (the wait lets it through) is refused: the
+// form never holds one mode with another's targets.
+TEST_F(OfficerFormTest, AReadWhileAnotherRunsIsRefused)
+{
+    OfficerForm form = withTwoGenerals();
+    bool clicked = false;
+    bool secondTaken = true;
+    w.tp.host.onPump = [&] {
+        if (clicked || !form.reading.busy())
+            return;
+        clicked = true;
+        secondTaken = ChooseMode(w.p, form, PlunderPlayer) || ReadSelectedWj(w.p, form);
+    };
+    EXPECT_TRUE(ChooseMode(w.p, form, DestroyEnemy));
+    w.tp.host.onPump = nullptr;
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(secondTaken);
+    EXPECT_EQ(form.mode, DestroyEnemy);
+    EXPECT_EQ(form.troopText, DefaultTroopText);   // not mode 12's "XNX1X1X1X1"
+    for (const int t : form.listedTargets)
+        EXPECT_EQ(w.role.targets[size_t(t)].targetType, EnemyTarget);   // no players of mode 12
+    EXPECT_FALSE(form.reading.busy());
+}
+
+TEST_F(OfficerFormTest, AnEntrySendsAtMostFiveGenerals)
+{
+    recruit(QStringLiteral("张辽"));
+    OfficerForm form = OpenOfficerForm(w.p, R, QString());
+    ASSERT_EQ(form.generalSelected.size(), 6u);
+    form.generalSelected.assign(6, true);
+    EXPECT_FALSE(ReadSelectedWj(w.p, form));
+    EXPECT_EQ(std::count(form.generalSelected.begin(), form.generalSelected.end(), true), 0);   // as it was
+    form.generalSelected.assign(6, true);
+    form.generalSelected[5] = false;
+    EXPECT_TRUE(ReadSelectedWj(w.p, form));
+    ChooseMode(w.p, form, Bandits);
+    EXPECT_EQ(fields(form)[QueueField::OfficerIds], QStringLiteral("101%2C102%2C103%2C104%2C105"));
+
+    form.generalIds += QStringLiteral("%2C106");   // however it got there
+    QString why;
+    EXPECT_FALSE(BuildQueueText(w.p, form, &why));
+    EXPECT_EQ(why, TooManyGeneralsMessage);
+}
+
+// A comma in a name from the game would shift every later field of the definition.
+TEST_F(OfficerFormTest, NamesWithCommasStayInTheirField)
+{
+    recruit(QStringLiteral("关,兴"));
+    w.world([](sim::World& world, sim::Player&) {
+        world.player(QStringLiteral("qian"), QStringLiteral("s1"))->name = QStringLiteral("钱,二");
+    });
+    OfficerForm form = OpenOfficerForm(w.p, R, QString());
+    form.generalSelected[0] = form.generalSelected[5] = true;
+    ReadSelectedWj(w.p, form);
+    ChooseMode(w.p, form, PlunderPlayer);
+    for (size_t row = 0; row < form.listedTargets.size(); ++row)
+        form.targetSelected[row] = w.role.targets[size_t(form.listedTargets[row])].name == QStringLiteral("钱,二");
+    const QStringList d = fields(form);
+    ASSERT_EQ(d.size(), QueueField::Count);
+    EXPECT_EQ(d[QueueField::GeneralNames], QStringLiteral("关平%2C关，兴"));
+    EXPECT_EQ(d[QueueField::TargetNames], QStringLiteral("钱，二"));
+    EXPECT_EQ(d[QueueField::Mode], QStringLiteral("12"));
+    EXPECT_EQ(d[QueueField::TroopText], QStringLiteral("XNX1X1X1X1"));
+}
+
+// The batch save logs in only the ticked small accounts, tells how far it got, and stops when
+// the user says so.
+TEST_F(OfficerFormTest, TheBatchSaveShowsItsProgressAndStops)
+{
+    OfficerForm form = OpenOfficerForm(w.p, R, QString());
+    ChooseMode(w.p, form, SmallTribute);
+    form.targetSelected[1] = true;   // 涿郡
+    w.p.RoleCount = 3;
+    for (int n = 2; n <= 3; ++n) {
+        RoleRecord& small = w.p.role(n);
+        small.EntryPlayerId = w.role.EntryPlayerId;   // the same simulated account
+        small.GamePlayerName = QStringLiteral("小号%1").arg(n);
+        w.p.RoleTicked[size_t(n)] = n == 2;
+    }
+    w.p.CurrentRole = 2;   // the live session
+    std::vector<std::pair<int, int>> heard;
+    QString why;
+    auto saved = BatchSaveTribute(w.p, form, &why, [&heard](int done, int total) {
+        heard.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(saved) << why.toStdString();
+    EXPECT_EQ(*saved, std::vector<quint8>{2});
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(w.p.role(3).generalCount, 0);   // unticked: never looked at
+
+    const size_t entries = w.p.role(2).ChuZhengList.size();
+    w.clearRecords();
+    saved = BatchSaveTribute(w.p, form, &why, [](int, int) { return false; });
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->empty());
+    EXPECT_TRUE(w.bodies().isEmpty());
+    EXPECT_EQ(w.p.role(2).ChuZhengList.size(), entries);
 }
 
 }  // namespace

@@ -59,14 +59,16 @@ TEST_F(Pass, AFinishedChallengeClaimsTheWantedRewardsAndANewOneStartsWithTheFirs
     EXPECT_EQ(attempts(), 1);
 }
 
-TEST_F(Pass, WithEveryRewardUnwantedNoClaimIsSentAndTheNextAttemptDropsThem)
+TEST_F(Pass, WithEveryRewardUnwantedTheClaimNamesNoneAndTheGameDropsThem)
 {
     w.role.AutoDiuList = QStringLiteral(",铜币袋,招贤书,");
     challenge(0, false, {{"1", QStringLiteral("铜币袋")}, {"2", QStringLiteral("招贤书")}}, true);
+    const int bags = w.city([](sim::City& c, sim::Player&) { return c.countOf(QStringLiteral("铜币袋")); });
 
     DoGuoGuan(w.p, w.R, 0);
 
-    EXPECT_TRUE(w.bodiesWith("serverType=guoguan&eventID=4").isEmpty());
+    EXPECT_EQ(w.bodiesWith("serverType=guoguan&eventID=4"), QStringList{"serverType=guoguan&eventID=4&ids="});
+    EXPECT_EQ(w.city([](sim::City& c, sim::Player&) { return c.countOf(QStringLiteral("铜币袋")); }), bags);
     EXPECT_TRUE(w.log().contains(QStringLiteral("过关斩将【铜币袋,招贤书】：自动丢弃")));
     EXPECT_TRUE(w.log().contains(QStringLiteral("过关斩将挑战第1关开始！")));
     EXPECT_TRUE(sim([](sim::Challenges& ch, sim::Army&, sim::City&) { return ch.pass.rewards.empty(); }));

@@ -79,14 +79,14 @@ TEST_F(QueueListForm, SavingReplacesTheWholeQueueAndMakesItDue)
     r.ChuZhengList = {QueueEntry{ModeDefinition(Bandits), 2, 45000, 3, 46000, 0}, QueueEntry{ModeDefinition(Tower)},
                       QueueEntry{ModeDefinition(Escort)}};
     r.ChuZhengCount = 3;
-    std::vector<QueueRow> rows = ReadQueueRows(r);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].runsToday, 2);
-    EXPECT_TRUE(MoveQueueRow(rows, 0, +1));
-    EXPECT_FALSE(MoveQueueRow(rows, 0, -1));
-    EXPECT_FALSE(MoveQueueRow(rows, 2, +1));
+    QueueListEdit list = ReadQueueList(r);
+    ASSERT_EQ(list.rows.size(), 3u);
+    EXPECT_EQ(list.rows[0].runsToday, 2);
+    EXPECT_TRUE(MoveQueueRow(list, 0, +1));
+    EXPECT_FALSE(MoveQueueRow(list, 0, -1));
+    EXPECT_FALSE(MoveQueueRow(list, 2, +1));
 
-    SaveQueueList(t.p, 1, {rows[0].definition, rows[1].definition, rows[2].definition});
+    SaveQueueList(t.p, 1, QueueDefinitions(list));
     ASSERT_EQ(r.ChuZhengList.size(), 3u);
     EXPECT_EQ(r.ChuZhengList[1].definition, ModeDefinition(Bandits));
     EXPECT_EQ(r.ChuZhengList[1].runsToday, 0);
@@ -107,6 +107,47 @@ TEST_F(QueueListForm, SavingReplacesTheWholeQueueAndMakesItDue)
     t.reload();
     EXPECT_EQ(t.p.role(1).ChuZhengCount, 0);
     EXPECT_TRUE(t.p.role(1).ChuZhengList.empty());
+}
+
+// What "攻击设置" hands back changes the list being edited; the dialog asks before it drops
+// changes, and a tribute entry saved into other roles leaves this role's list as it is.
+TEST_F(QueueListForm, TheEditedListKnowsWhetherItDiffersFromTheRoles)
+{
+    RoleRecord& r = t.p.role(1);
+    r.ChuZhengList = {QueueEntry{ModeDefinition(Bandits), 2}, QueueEntry{ModeDefinition(Tower)}};
+    r.ChuZhengCount = 2;
+    struct Case {
+        const char* what;
+        int row;
+        QString result;
+        bool edited;
+        int selected;
+        size_t rows;
+    } cases[] = {
+        {"a cancelled new entry", -1, QString(), false, -1, 2},
+        {"a cancelled change", 0, ModeDefinition(Bandits), false, 0, 2},
+        {"a batch save into other roles", 1, BatchSavedMarker, false, 1, 2},
+        {"a batch save from a new entry", -1, BatchSavedMarker, false, -1, 2},
+        {"a changed entry", 1, ModeDefinition(Tomb), true, 1, 2},
+        {"a new entry", -1, ModeDefinition(Escort), true, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueueListEdit list = ReadQueueList(r);
+        EXPECT_EQ(ApplyEditedEntry(list, c.row, c.result), c.selected);
+        EXPECT_EQ(list.edited, c.edited);
+        ASSERT_EQ(list.rows.size(), c.rows);
+        if (c.row == 0) {
+            EXPECT_EQ(list.rows[0].runsToday, 0);   // a row handed back shows no runs
+        }
+        EXPECT_EQ(QueueDefinitions(list)[0], ModeDefinition(Bandits));
+    }
+    QueueListEdit list = ReadQueueList(r);
+    DeleteQueueRows(list, {false, false});
+    EXPECT_FALSE(list.edited);
+    DeleteQueueRows(list, {true, false});
+    EXPECT_TRUE(list.edited);
+    EXPECT_EQ(QueueDefinitions(list), QStringList{ModeDefinition(Tower)});
 }
 
 // A small account's tribute entry goes into its own tribute entry or an unused one; any other

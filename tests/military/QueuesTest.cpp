@@ -79,8 +79,12 @@ TEST_F(Military, ReturnTimesOfTheListedGenerals)
         {{General("1", "出征", back), General("2", "出征", later)}, "", later, back},
         {{General("1", "出征", back), General("2", "空闲")}, "1%2C2", back, now},
         {{General("1", "出征", back), General("2", "出征", later)}, "2", later, later},
-        {{General("1", "出征"), General("2", "出征")}, "", now + 100, now + 100},
-        {{General("1", "出征", back)}, "9", now + 100, now + 100},
+        // A general stationed with an ally has no timer: the first back is still the other one,
+        // and without any timer the earliest return is an hour away, not a hundred days.
+        {{General("1", "出征", back), General("2", "支援")}, "", back, back},
+        {{General("1", "支援"), General("2", "出征", later), General("3", "出征", back)}, "", later, back},
+        {{General("1", "出征"), General("2", "出征")}, "", now + 100, now + 60 * OneMinute},
+        {{General("1", "出征", back)}, "9", now + 100, now + 60 * OneMinute},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids);

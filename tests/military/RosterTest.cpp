@@ -128,6 +128,7 @@ TEST(Roster, DispatchCitiesWakeTheSmallAccountsTributeQueues)
         GameWorld w;
         w.p.RoleCount = 2;
         RoleRecord& small = w.p.role(2);
+        small.GameServer = w.role.GameServer;
         const double later = w.p.clock->now() + 1;
         small.ExpeditionDue = later;
         small.ChuZhengCount = 1;
@@ -139,6 +140,32 @@ TEST(Roster, DispatchCitiesWakeTheSmallAccountsTributeQueues)
         EXPECT_EQ(small.ExpeditionDue, c.woken ? w.p.clock->now() : later);
         EXPECT_EQ(small.ChuZhengList[0].nextRun, c.woken ? w.p.clock->now() : later);
     }
+}
+
+// Only role 1's dispatch list calls its small accounts, and only those on its server: a small
+// account's own refresh, or one of another server, would be woken at every refresh to wait
+// another day.
+TEST(Roster, OnlyTheMainRolesRefreshWakesTributeQueuesOnItsServer)
+{
+    GameWorld w;
+    w.p.RoleCount = 3;
+    const double later = w.p.clock->now() + 1;
+    for (int n : {2, 3}) {
+        RoleRecord& small = w.p.role(n);
+        small.GameServer = n == 2 ? w.role.GameServer : QStringLiteral("另一区");
+        small.ExpeditionDue = later;
+        small.ChuZhengCount = 1;
+        small.ChuZhengList = {QueueEntry{QStringLiteral(",,,14,,,42,,,,,,,,,,,,,"), 0, 0, 0, later}};
+    }
+    w.script("serverType=junshi&eventID=1", RosterAnswer({{"7"}}, QStringLiteral(R"({"cityID":"42"})")));
+
+    GetWjList(w.p, 2);   // the small account's own refresh lists the city it sends tribute to
+    EXPECT_EQ(w.p.role(2).ExpeditionDue, later);
+
+    GetWjList(w.p, w.R);
+    EXPECT_EQ(w.p.role(2).ExpeditionDue, w.p.clock->now());
+    EXPECT_EQ(w.p.role(3).ExpeditionDue, later);
+    EXPECT_EQ(w.p.role(3).ChuZhengList[0].nextRun, later);
 }
 
 TEST(Roster, StaysAsItWasWithoutALoginOrARoster)

@@ -117,6 +117,24 @@ TEST_F(SimArmy, TroopsMoveBetweenTheFreeSoldiersAndTheGenerals)
     });
 }
 
+// 廖化 leads 120 archers; infantry in their place are not free: his archers go back to the free
+// soldiers, the slot takes the free infantry and recruits trained with what copper there is.
+TEST_F(SimArmy, ASlotChangingItsKindGivesItsSoldiersBackAndIsFilledAnew)
+{
+    army([](sim::Army&, sim::Player& p) { p.money = 10 * sim::TrainingCost(1); });   // ten recruits
+    GetWjList(w.p, w.R);
+    EXPECT_TRUE(SetPeiBing(w.p, w.R, QStringLiteral(",,102,2,,,,,,,,,,,,,,,B120B0B0B0B0,")));
+    EXPECT_EQ(w.bodiesWith("eventID=5&"), QStringList{"serverType=junshi&eventID=5&junshiID=2&officerID=102&armID=0&oldSoldierID=5&soldierID=1&num=110"});
+    army([](sim::Army& a, sim::Player& p) {
+        EXPECT_EQ(a.general("102")->troops[0].soldierId, 1);
+        EXPECT_EQ(a.general("102")->troops[0].count, 110);
+        EXPECT_EQ(a.free[5], 60 + 120);
+        EXPECT_EQ(a.free[1], 0);
+        EXPECT_EQ(a.recruits, 490);
+        EXPECT_EQ(p.money, 0);
+    });
+}
+
 TEST_F(SimArmy, ConscriptionOrdersBringRecruitsWhenTheyRunShort)
 {
     GetWjList(w.p, w.R);

@@ -2,6 +2,8 @@
 // surprise-attack item, and a surprise target borrowed from another role's session.
 #include "support/GameWorld.h"
 
+#include "economy/Buildings.h"
+#include "military/Expedition.h"
 #include "military/QueueRules.h"
 #include "military/Roster.h"
 #include "military/TargetRules.h"
@@ -157,7 +159,7 @@ struct LinkedRoles : ::testing::Test {
     {
         sim::World world(7);
         for (const auto& [user, serverId, name] : {std::tuple("zhao", "s1", "赵安"), std::tuple("qian", "s2", "钱明"),
-                                                   std::tuple("li", "s1", "李智")}) {
+                                                   std::tuple("li", "s1", "李智"), std::tuple("wang", "s1", "王五")}) {
             world.addAccount(sim::Portal::Official, QString::fromLatin1(user), QStringLiteral("pw"));
             world.createPlayer(QString::fromLatin1(user), QString::fromLatin1(serverId), QString::fromUtf8(name), 1).step = -1;
         }
@@ -173,8 +175,26 @@ struct LinkedRoles : ::testing::Test {
         const QString password = server.withWorld([user](sim::World& w) {
             return w.sessionPassword(*w.account(sim::Portal::Official, QString::fromLatin1(user)));
         });
-        r.GameUrl = server.baseUrl() + u'/' + QString::fromLatin1(serverId) + QStringLiteral("/sanguo/index.jsp?userName=")
+        r.GameUrl = server.url(QString::fromLatin1(serverId)) + QStringLiteral("/sanguo/index.jsp?userName=")
                     + QString::fromLatin1(user) + QStringLiteral("&pwd=") + password;
+        r.GamePlayerName = QString::fromLatin1(user);
+        r.YiGuanYL.clear();
+        p.RoleTicked[static_cast<size_t>(role)] = true;
+    }
+    // Searches for role 1's surprise entry of general 101 (logged in first).
+    bool searchForZhao(qint16& index)
+    {
+        EnsureLogin(p, 1);
+        GetWjList(p, 1);
+        const QString definition = Definition(SurpriseAttack, QStringLiteral("101"));
+        p.role(1).ChuZhengList = {QueueEntry{definition}};
+        p.role(1).ChuZhengCount = 1;
+        return SelectTarget(p, 1, definition, index, 0);
+    }
+    int logins(const char* user)
+    {
+        std::lock_guard lock(logMutex);
+        return requests.filter(QStringLiteral("/sanguo/index.jsp?userName=") + QString::fromLatin1(user) + u'&').size();
     }
     QString playerId(const char* user, const char* serverId)
     {
@@ -210,14 +230,8 @@ void ListSurpriseTargets(sim::Server& server, bool liHasOne)
 TEST_F(LinkedRoles, ASurpriseTargetIsBorrowedFromARoleOnTheSameServer)
 {
     ListSurpriseTargets(server, true);
-    EnsureLogin(p, 1);
-    GetWjList(p, 1);
-    const QString definition = Definition(SurpriseAttack, QStringLiteral("101"));
-    p.role(1).ChuZhengList = {QueueEntry{definition}};
-    p.role(1).ChuZhengCount = 1;
-
     qint16 index = 0;
-    ASSERT_TRUE(SelectTarget(p, 1, definition, index, 0));
+    ASSERT_TRUE(searchForZhao(index));
     EXPECT_EQ(p.role(1).targets.at(size_t(index - 1)).id, QStringLiteral("777"));
 
     const QString zhao = QStringLiteral("&playerID=") + playerId("zhao", "s1");
@@ -237,15 +251,84 @@ TEST_F(LinkedRoles, ASurpriseTargetIsBorrowedFromARoleOnTheSameServer)
     EXPECT_EQ(p.role(3).targetCount, 0);   // li's own list is not touched
 }
 
-TEST_F(LinkedRoles, WithoutATargetAnywhereTheRoleIsStillLoggedInAgain)
+// The borrowed target is one the game lets zhao attack; the next search takes it from what li's
+// list showed, without logging li in again.
+TEST_F(LinkedRoles, ABorrowedTargetIsAttackedAndTheSistersListIsKept)
+{
+    ListSurpriseTargets(server, true);
+    EnsureLogin(p, 1);
+    RefreshBuildings(p, 1);   // the office level opens the soldier kinds
+    QStringList d = Definition(SurpriseAttack, QStringLiteral("101")).split(u',');
+    d[QueueField::TargetType] = QStringLiteral("7");
+    d[QueueField::BattleEvent] = QStringLiteral("8");
+    d[QueueField::StartNow] = QStringLiteral("True");
+    d[QueueField::TroopText] = DefaultTroopText;
+    p.role(1).ChuZhengList = {QueueEntry{d.join(u',')}};
+    p.role(1).ChuZhengCount = 1;
+    DoChuZheng(p, 1);
+    const QStringList fought = server.withWorld([](sim::World& w) {
+        QStringList targets;
+        for (const sim::BattleRecord& b : w.armies().army(w, *w.player(QStringLiteral("zhao"), QStringLiteral("s1"))).battles)
+            targets << b.targetId;
+        return targets;
+    });
+    ASSERT_FALSE(fought.isEmpty()) << p.LogText.toStdString();
+    EXPECT_EQ(fought.front(), QStringLiteral("777"));
+    EXPECT_EQ(logins("li"), 1);
+
+    server.withWorld([](sim::World& w) {   // zhao's generals are back
+        for (sim::General& g : w.armies().army(w, *w.player(QStringLiteral("zhao"), QStringLiteral("s1"))).generals)
+            g.busyUntil = std::min<qint64>(g.busyUntil, 1);
+    });
+    qint16 index = 0;
+    ASSERT_TRUE(searchForZhao(index));
+    EXPECT_EQ(p.role(1).targets.at(size_t(index - 1)).id, QStringLiteral("777"));
+    EXPECT_EQ(logins("li"), 1);
+}
+
+// A sister whose login fails is skipped, said once, and does not pause play for the others:
+// wang on the same server lends its target, and zhao is the live role again.
+TEST_F(LinkedRoles, ASisterThatCannotLogInIsSkippedOnceAndTheNextOneLends)
 {
     ListSurpriseTargets(server, false);
-    EnsureLogin(p, 1);
-    GetWjList(p, 1);
-    const QString definition = Definition(SurpriseAttack, QStringLiteral("101"));
+    add(4, "wang", "s1", "1区");
+    server.withWorld([](sim::World& w) {
+        sim::PlayerAffairs& a = w.affairs().of(w, *w.player(QStringLiteral("wang"), QStringLiteral("s1")));
+        a.surprise = {{QStringLiteral("888"), QStringLiteral("敌军辎重队"), false}};
+        a.surpriseUntil = sim::NowMs(w) + sim::kHourMs;
+    });
+    p.role(3).GameUrl.replace(QStringLiteral("&pwd="), QStringLiteral("&pwd=wrong"));
+    p.Running = true;   // unattended play: a login is tried until it gives up
+
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        qint16 index = 0;
+        ASSERT_TRUE(searchForZhao(index));
+        EXPECT_EQ(p.role(1).targets.at(size_t(index - 1)).id, QStringLiteral("888"));
+        EXPECT_EQ(p.CurrentRole, 1);
+        EXPECT_FALSE(p.GatewayUrl.isEmpty());
+        EXPECT_EQ(p.LoginFailures, 0);
+    }
+    const int liAttempts = logins("li");
+    EXPECT_GE(liAttempts, 1);
+    EXPECT_EQ(QString(p.LogText).count(QStringLiteral("偷袭任务：帐号3【li】无法登录")), 1);
     qint16 index = 0;
-    EXPECT_FALSE(SelectTarget(p, 1, definition, index, 0));
-    EXPECT_EQ(gatewayRequests(QStringLiteral("serverType=junshi&eventID=2&")).size(), 2);
+    searchForZhao(index);
+    EXPECT_EQ(logins("li"), liAttempts);
+}
+
+TEST_F(LinkedRoles, OnlyTickedRolesLendAndTheRoleIsStillLoggedInAgain)
+{
+    ListSurpriseTargets(server, true);
+    p.RoleTicked[3] = false;
+    qint16 index = 0;
+    EXPECT_FALSE(searchForZhao(index));
+    EXPECT_EQ(logins("li"), 0);
+
+    ListSurpriseTargets(server, false);
+    p.RoleTicked[3] = true;
+    EXPECT_FALSE(searchForZhao(index));
+    EXPECT_EQ(gatewayRequests(QStringLiteral("serverType=junshi&eventID=2&")).size(), 3);
     EXPECT_EQ(p.CurrentRole, 1);
     GetWjList(p, 1);
     EXPECT_TRUE(gatewayRequests(QStringLiteral("serverType=junshi&eventID=1")).last().contains(playerId("zhao", "s1")));

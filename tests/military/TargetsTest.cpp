@@ -117,38 +117,53 @@ TEST_F(Search, ARefusedReadLeavesNoStaleTargets)
     EXPECT_EQ(w.log(), QStringList{"军事目标：请先登录"});
 }
 
-TEST_F(Search, TheSurpriseItemIsUsedOnceAndTheListReadOnceMore)
+// An item reveals surprise targets; only the surprise search that has none uses one, and once.
+TEST_F(Search, TheSurpriseItemIsUsedOnlyWhenTheSurpriseSearchHasNoTarget)
 {
     const QString item = QStringLiteral(R"(,"daoju":{"hasDaoju":1,"articleID":"a&9"})");
+    const T attacked{"5", "3000", SurpriseTarget, 6};
+    const T open{"5", "0", SurpriseTarget, 12};
     struct Case {
+        const char* what;
         QString officerIds;
+        T listed;
+        SurpriseItem use;
         QByteArray useAnswer;
-        int listReads;
-        QString useBody;
+        QString useBody;   // empty: no item used
     } cases[] = {
-        {"101%2C102", Ok(R"("message":"使用成功")"), 2,
+        {"no target left", "101%2C102", attacked, SurpriseItem::UseWhenNoTarget, Ok(R"("message":"使用成功")"),
          "serverType=useArticle&eventID=2&operateName=touxi&articleID=a%269&officerID=101&clientType=1&officerIDs=101%2C102"},
-        {"", Ok(R"("message":"使用成功")"), 2,   // no generals named: the roster's first
+        {"no generals named: the roster's first", "", attacked, SurpriseItem::UseWhenNoTarget, Ok(R"("message":"使用成功")"),
          "serverType=useArticle&eventID=2&operateName=touxi&articleID=a%269&officerID=101&clientType=1&officerIDs=101"},
-        {"101", Refused("道具不足"), 1,
+        {"refused", "101", attacked, SurpriseItem::UseWhenNoTarget, Refused("道具不足"),
          "serverType=useArticle&eventID=2&operateName=touxi&articleID=a%269&officerID=101&clientType=1&officerIDs=101"},
+        {"a target is there", "101", open, SurpriseItem::UseWhenNoTarget, Ok(R"("message":"使用成功")"), {}},
+        {"another read", "101", attacked, SurpriseItem::Keep, Ok(R"("message":"使用成功")"), {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.useBody.toStdString());
+        SCOPED_TRACE(c.what);
         w.clearRecords();
         // The game keeps offering the item: a search still uses one only.
-        w.script("serverType=junshi&eventID=2", ListAnswer(SurpriseList, {{"5", "0", SurpriseTarget, 12}}, item));
+        w.script("serverType=junshi&eventID=2", ListAnswer(SurpriseList, {c.listed}, item));
         w.script("operateName=touxi", c.useAnswer);
         const double tomorrow = now() + 1;
         w.role.ChuZhengList[1] = QueueEntry{Definition(SurpriseAttack), 0, 0, 0, tomorrow};
 
-        GetTargetList(w.p, w.R, c.officerIds, SurpriseList, w.R);
-        EXPECT_EQ(w.bodiesWith("eventID=2&officerIDs").size(), c.listReads);
-        EXPECT_EQ(w.bodiesWith("operateName=touxi"), QStringList{c.useBody});
+        GetTargetList(w.p, w.R, c.officerIds, SurpriseList, w.R, c.use);
+        const bool granted = !c.useBody.isEmpty() && c.useAnswer.contains("成功");
+        EXPECT_EQ(w.bodiesWith("eventID=2&officerIDs").size(), granted ? 2 : 1);
+        EXPECT_EQ(w.bodiesWith("operateName=touxi"), c.useBody.isEmpty() ? QStringList() : QStringList{c.useBody});
         EXPECT_EQ(w.role.targetCount, 1);
         // A used item wakes the surprise-attack entry.
-        EXPECT_NEAR(w.role.ChuZhengList[1].nextRun, c.listReads == 2 ? now() : tomorrow, Moment);
+        EXPECT_NEAR(w.role.ChuZhengList[1].nextRun, granted ? now() : tomorrow, Moment);
     }
+
+    // With the day's attacks made, an item would reveal what cannot be attacked.
+    w.clearRecords();
+    w.script("serverType=junshi&eventID=2",
+             ListAnswer(SurpriseList, {attacked}, item).replace(R"("todayNum":1)", R"("todayNum":3)"));
+    GetTargetList(w.p, w.R, QStringLiteral("101"), SurpriseList, w.R, SurpriseItem::UseWhenNoTarget);
+    EXPECT_TRUE(w.bodiesWith("operateName=touxi").isEmpty());
 }
 
 TEST_F(Search, StrongestBanditWithinTheLimitTheEarlierOnEqualFights)
@@ -204,11 +219,17 @@ TEST_F(Search, QuotaModesNeedNoList)
     EXPECT_FALSE(SelectTarget(w.p, w.R, QString(), index, 1));
 }
 
-TEST_F(Search, ModesWithoutARuleFindNothing)
+// Modes 6 and 10 can find nothing: the game is not asked, and the entry looks again tomorrow.
+TEST_F(Search, ModesWithoutARuleFindNothingAndAskNothing)
 {
     w.script("serverType=junshi&eventID=2", ListAnswer(TributeList, {{"3101", "1", TributeTarget, 1}}));
-    EXPECT_FALSE(select(Definition(SupportAlly, QStringLiteral("3101"))));
-    EXPECT_FALSE(select(Definition(Undecided, QStringLiteral("3101"))));
+    for (int mode : {SupportAlly, Undecided}) {
+        SCOPED_TRACE(mode);
+        w.role.ChuZhengList[1].nextRun = 0;
+        EXPECT_FALSE(select(Definition(mode, QStringLiteral("3101"))));
+        EXPECT_TRUE(w.bodies().isEmpty());
+        EXPECT_NEAR(w.role.ChuZhengList[1].nextRun, now() + 1, Moment);
+    }
 }
 
 TEST_F(Search, AStrongholdOnTheMapForTheStrongestBanditsLevel)

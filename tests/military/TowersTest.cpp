@@ -40,7 +40,7 @@ TEST_F(Towers, FinishedClimbsClaimTheWantedFloorsAndLeaveTheRest)
     };
     const Case cases[] = {
         {",玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【玄铁】：自动丢弃"},
-        {",修罗塔[10],", {{5, "精铁"}, {10, "精铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【精铁】：自动丢弃"},
+        {",修罗塔[10层奖励],", {{5, "精铁"}, {10, "精铁"}}, "serverType=tower&eventID=9&floorIds=5", "修罗塔【精铁】：", "修罗塔【精铁】：自动丢弃"},
         {",精铁,玄铁,", {{5, "精铁"}, {10, "玄铁"}}, "serverType=tower&eventID=10", "修罗塔【】：", "修罗塔【精铁,玄铁】：自动丢弃"},
     };
     for (const Case& c : cases) {
@@ -149,6 +149,73 @@ TEST_F(Towers, TheTombClaimsByItemAndWaitsForTheNextDayWhenItsChancesAreUsed)
     EXPECT_EQ(w.bodies(), QStringList{"serverType=towerTwo&eventID=1"});
     EXPECT_EQ(entry().runsToday, 1);
     EXPECT_EQ(entry().nextRun, NextGameDay(w.role.ServerDayStart));
+}
+
+// Generals away on another mission: the climb waits for them. Nothing is allocated, trained
+// or started, and the entry comes back when the last of them is home.
+TEST_F(Towers, AClimbWaitsForItsGeneralsToComeBack)
+{
+    for (const int mode : {int(Tower), int(Tomb)}) {
+        SCOPED_TRACE(mode);
+        ChallengeEntry e;
+        e.mode = mode;
+        e.reserves = {100, 0, 0, 0, 0};
+        setEntry(e);
+        const qint64 backAt = w.simNowMs() + 20 * sim::kMinuteMs;
+        w.world([backAt](sim::World& world, sim::Player& player) {
+            for (sim::General& g : world.armies().army(world, player).generals)
+                if (g.id == u"101" || g.id == u"102") {
+                    g.status = QStringLiteral("出征");
+                    g.busyUntil = g.id == u"101" ? backAt - 5 * sim::kMinuteMs : backAt;
+                }
+        });
+        readRoster();
+        const QString kind = mode == Tower ? QStringLiteral("tower") : QStringLiteral("towerTwo");
+
+        mode == Tower ? DoTower(w.p, w.R, 0) : DoTowerTwo(w.p, w.R, 0);
+
+        EXPECT_EQ(w.bodies(), QStringList{QStringLiteral("serverType=%1&eventID=1").arg(kind)});
+        EXPECT_NEAR(entry().nextRun, now() + 20 * OneMinute, Moment);
+        bringGeneralsHome();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A status answer without its block tells nothing: no day is given up (a limit read as 0) and
+// no soldiers are trained for a start the game would refuse; the entry looks again soon.
+TEST_F(Towers, AnUnreadableStatusIsLookedAtAgainInTenMinutes)
+{
+    struct Case {
+        int mode;
+        const char* statusQuery;
+        const char* label;
+    } cases[] = {{PassChallenge, "serverType=guoguan&eventID=1", "过关斩将"},
+                 {Tower, "serverType=tower&eventID=1", "修罗塔"},
+                 {Tomb, "serverType=towerTwo&eventID=1", "洛神古墓"}};
+    for (const Case& c : cases) {
+        for (const auto& [answer, said] : {std::pair{Refused(QStringLiteral("系统繁忙")), "系统繁忙"},
+                                           std::pair{Ok(), "游戏的回答无法读取"}}) {
+            SCOPED_TRACE(std::string(c.label) + " " + said);
+            ChallengeEntry e;
+            e.mode = c.mode;
+            setEntry(e);
+            w.clearRecords();
+            w.script(c.statusQuery, answer, 1);
+            if (c.mode == PassChallenge)
+                DoGuoGuan(w.p, w.R, 0);
+            else if (c.mode == Tower)
+                DoTower(w.p, w.R, 0);
+            else
+                DoTowerTwo(w.p, w.R, 0);
+            EXPECT_EQ(w.bodies(), QStringList{QString::fromLatin1(c.statusQuery)});
+            EXPECT_NEAR(entry().nextRun, now() + 10 * OneMinute, Moment);
+            EXPECT_EQ(w.log(), QStringList{QString::fromUtf8(c.label) + QStringLiteral("：") + QString::fromUtf8(said)
+                                           + QStringLiteral("，10分钟后再试")});
+        }
+    }
 }
 
 }  // namespace

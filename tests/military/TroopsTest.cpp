@@ -56,8 +56,8 @@ QByteArray OneGeneral(const QString& status, const char* arm, qint32 capacity, c
 
 QString SlotRequest(int slot, int oldId, int newId, qint32 num, const char* officer = "7")
 {
-    return QStringLiteral("serverType=junshi&eventID=5&junshiID=2&officerID=%1&armID=%2&oldSoldierID=%3&soldierID=%4&num=%5")
-        .arg(QString::fromLatin1(officer)).arg(slot).arg(oldId).arg(newId).arg(num);
+    return QStringLiteral("serverType=junshi&eventID=5&junshiID=2&officerID=") + QString::fromLatin1(officer)
+           + QStringLiteral("&armID=%1&oldSoldierID=%2&soldierID=%3&num=%4").arg(slot).arg(oldId).arg(newId).arg(num);
 }
 
 QString Allocation(const QString& troopText, const QString& officerIds = QStringLiteral("7"))
@@ -86,6 +86,25 @@ TEST_F(Troops, ShrinksBeforeItFillsAndTheShrunkSoldiersFillOtherSlots)
                                        SlotRequest(0, 1, 2, 100)}));
     EXPECT_EQ(w.role.money, 100000 - 70 * 10);   // 30 came back from the second slot
     EXPECT_EQ(w.log(), (QStringList{"配兵[第2队，关平，剑盾兵*50]：配兵成功", "配兵[第1队，关平，剑盾兵*100]：配兵成功"}));
+}
+
+// An id holding what a query reserves goes out percent-encoded and whole: the encoded "%2B"
+// is no placeholder for the numbers that follow it.
+TEST_F(Troops, OfficerIdsWithReservedCharactersReachTheSlotRequestWhole)
+{
+    struct Case {
+        const char* id;
+        const char* sent;
+    } cases[] = {{"a+b", "a%2Bb"}, {"x%1y", "x%251y"}, {"c&d=e", "c%26d%3De"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        w.clearRecords();
+        w.script("serverType=junying&eventID=1", Barracks(1000, 100000), 1);
+        w.script("junshiID=2", OneGeneral("空闲", "步兵将", 300, {}), 1);
+        w.script("eventID=5&", Ok(R"("message":"配兵成功")"), 1);
+        EXPECT_TRUE(SetPeiBing(w.p, w.R, Allocation(QStringLiteral("D100D0D0D0D0"), QString::fromLatin1(c.id))));
+        EXPECT_EQ(slotRequests(), QStringList{SlotRequest(0, 1, 2, 100, c.sent)});
+    }
 }
 
 TEST_F(Troops, TheOfficeLevelDecidesTheSoldierKind)

@@ -5,6 +5,7 @@
 
 #include "economy/BackpackView.h"
 #include "economy/ui/frmAutoUse.h"
+#include "economy/ui/frmBeibao.h"
 #include "military/QueueForm.h"
 #include "military/QueueRules.h"
 #include "military/ui/frmJunshi.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -104,7 +107,7 @@ TEST_F(MilitaryDialogs, AnEntryBuiltInTheDialogsRunsAtTheNextSchedulerVisit)
     EXPECT_GT(w.role.ExpeditionDue, w.p.clock->now());
 }
 
-TEST_F(MilitaryDialogs, TheListButtonsNeedOneRowAndABatchSaveClosesWithoutSaving)
+TEST_F(MilitaryDialogs, TheListButtonsNeedOneRowAndABatchSaveKeepsTheEdits)
 {
     const QString bandits = QStringLiteral("关平,,101,2,1,2,,100,True,,1,,0,,,,,,DND1D1D1D1,");
     const QString tower = QStringLiteral("廖化,,102,8,0,0,,100,False,19:00,1,1,0,,,,,,DND1D1D1D1,");
@@ -137,7 +140,9 @@ TEST_F(MilitaryDialogs, TheListButtonsNeedOneRowAndABatchSaveClosesWithoutSaving
     find<QPushButton>(junshi, "Command3").click();   // 删除
     ASSERT_EQ(rows.count(), 1);
 
-    // A batch save of a tribute entry (no ticked small account here) closes the list unsaved.
+    // A batch save of a tribute entry (no ticked small account here) goes into other roles: the
+    // list stays open with its edits, nothing saved yet.
+    junshi.show();
     OnNextDialog([&](QDialog& officer) {
         find<QRadioButton>(officer, "optType13").click();
         auto& targets = find<QListWidget>(officer, "lstTarget");
@@ -146,9 +151,78 @@ TEST_F(MilitaryDialogs, TheListButtonsNeedOneRowAndABatchSaveClosesWithoutSaving
         find<QPushButton>(officer, "Command2").click();
     });
     find<QPushButton>(junshi, "Command1").click();
-    EXPECT_EQ(junshi.result(), QDialog::Rejected);
-    EXPECT_EQ(w.role.ChuZhengCount, 2);
     EXPECT_EQ(w.tp.host.messages.last(), QStringLiteral("已保存到0个帐号"));
+    EXPECT_TRUE(junshi.isVisible());
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(w.role.ChuZhengCount, 2);
+
+    // Esc with the edits unsaved asks first; "Cancel" keeps the dialog and its list.
+    w.tp.host.confirmAnswer = false;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&junshi, &esc);
+    EXPECT_EQ(w.tp.host.questions, QStringList{UnsavedListQuestion});
+    EXPECT_TRUE(junshi.isVisible());
+    w.tp.host.confirmAnswer = true;
+    QApplication::sendEvent(&junshi, &esc);
+    EXPECT_FALSE(junshi.isVisible());
+    EXPECT_EQ(w.role.ChuZhengCount, 2);
+}
+
+// While a dialog reads from the game its waits let clicks through: its controls are disabled
+// meanwhile, so a second mode click or a second "使用" never starts another read.
+TEST_F(MilitaryDialogs, DialogsTakeNoClicksWhileTheyReadFromTheGame)
+{
+    frmJunshi junshi(w.p, GameWorld::R);
+    junshi.show();
+    OnNextDialog([&](QDialog& officer) {
+        auto& generals = find<QListWidget>(officer, "lstWj");
+        generals.item(0)->setSelected(true);
+        int pumpsWhileBusy = 0;
+        w.tp.host.onPump = [&] {
+            if (find<QRadioButton>(officer, "optType11").isEnabled())
+                return;
+            ++pumpsWhileBusy;
+            find<QRadioButton>(officer, "optType11").click();   // a second mode, while mode 11's targets load
+        };
+        find<QRadioButton>(officer, "optType10").click();
+        w.tp.host.onPump = nullptr;
+        EXPECT_GT(pumpsWhileBusy, 0);
+        EXPECT_TRUE(find<QRadioButton>(officer, "optType10").isChecked());
+        EXPECT_TRUE(find<QRadioButton>(officer, "optType11").isEnabled());
+        officer.reject();
+    });
+    find<QPushButton>(junshi, "Command1").click();
+
+    // An equipment tool disables the list editor too while it talks to the game.
+    auto& add = find<QPushButton>(junshi, "Command1");
+    bool addDisabled = false;
+    w.tp.host.onPump = [&] { addDisabled = addDisabled || !add.isEnabled(); };
+    find<QLineEdit>(junshi, "txtWjList").setText(QStringLiteral("关平,"));
+    find<QPushButton>(junshi, "cmdADown").click();
+    w.tp.host.onPump = nullptr;
+    EXPECT_TRUE(addDisabled);
+    EXPECT_TRUE(add.isEnabled());
+
+    // "使用" in the backpack window: a second click while the items are used uses nothing more.
+    OnNextDialog([&](QDialog& backpack) {
+        auto& items = find<QListWidget>(backpack, "lstBeibao");
+        const QList<QListWidgetItem*> boxes = items.findItems(QStringLiteral("【3级木材箱×2"), Qt::MatchStartsWith);
+        EXPECT_EQ(boxes.size(), 1);
+        for (QListWidgetItem* box : boxes)
+            box->setSelected(true);
+        auto& use = find<QPushButton>(backpack, "Command1");
+        w.clearRecords();
+        bool clickedAgain = false;
+        w.tp.host.onPump = [&use, &clickedAgain] {
+            if (!std::exchange(clickedAgain, true))
+                use.click();
+        };
+        use.click();
+        w.tp.host.onPump = nullptr;
+        EXPECT_EQ(w.bodiesWith(QStringLiteral("beibao&eventID=3")).size(), 2);   // each unit once
+        backpack.reject();
+    });
+    OpenBackpack(w.p, GameWorld::R, &junshi);
 }
 
 TEST_F(MilitaryDialogs, TheGeneralOrderIsKeptOnlyWhenConfirmed)

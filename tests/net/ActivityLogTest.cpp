@@ -45,12 +45,14 @@ TEST_F(ActivityLogTest, RoleLineInWindowAndFile)
               ToCodePage(QStringLiteral("2026-12-13 20:29:47    【S12】 3.张三      在线奖励：领取成功\r\n")));
 }
 
-TEST_F(ActivityLogTest, OnlyBlanksAreTrimmed)
+TEST_F(ActivityLogTest, OnlyBlanksAreTrimmedAndEveryLineBreakBecomesABlank)
 {
+    // A text from outside (a portal's or the game's message) cannot write a line of its own.
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("  a b  "), QStringLiteral("a b")},
         {QStringLiteral("\ta\t"), QStringLiteral("\ta\t")},
-        {QStringLiteral(" \r\na\r\n "), QStringLiteral("\r\na\r\n")},
+        {QStringLiteral(" \r\na\r\n "), QStringLiteral("  a  ")},
+        {QStringLiteral("错误\n12:00:00  登录成功\u2028x\u0085y\vz\fw"), QStringLiteral("错误 12:00:00  登录成功 x y z w")},
         {QStringLiteral("\u3000甲\u3000"), QStringLiteral("\u3000甲\u3000")},
     };
     for (const auto& [text, kept] : cases) {
@@ -59,6 +61,15 @@ TEST_F(ActivityLogTest, OnlyBlanksAreTrimmed)
             << text.toStdString();
         tp.p.LogText.clear();
     }
+}
+
+TEST_F(ActivityLogTest, NamesFromTheGameStayOnTheirLineToo)
+{
+    tp.p.role(3).GamePlayerName = QStringLiteral("张\r\n20:29:47 1 [赵安]");
+    tp.p.role(3).GameServer = QStringLiteral("S\n12");
+    WriteLog(tp.p, 3, QStringLiteral("x"));
+    EXPECT_EQ(tp.p.LogText, QStringLiteral("20:29:47 3 [张  20:29:47 1 [赵安]] x\r\n"));
+    EXPECT_EQ(ReadFileText(todaysFile()), QStringLiteral("2026-12-13 20:29:47    【S 12】 3.张  20:29:47 1 [赵安]      x\r\n"));
 }
 
 TEST_F(ActivityLogTest, ProgramLineAndEmptyTextLogsLastMessage)

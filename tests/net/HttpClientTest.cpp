@@ -65,7 +65,7 @@ TEST_F(HttpClientTest, PostSendsTheFixedHeadersInOrderAndAnEncodedBody)
 {
     server.on("/form", Reply::Text("ok"));
     http.SetCookie(QStringLiteral("A=1; B=2"));
-    http.SetReferer(QStringLiteral("http://ref/page"));
+    http.SetReferer(url("/page"));
     EXPECT_EQ(http.GetHttp(url("/form"), QStringLiteral("a=1&name=张"), true, Utf8), QStringLiteral("ok"));
 
     const RecordedRequest r = server.last();
@@ -78,7 +78,7 @@ TEST_F(HttpClientTest, PostSendsTheFixedHeadersInOrderAndAnEncodedBody)
               "Cache-Control: no-cache\r\n"
               "Content-Length: 18\r\n"
               "CONTENT-TYPE: application/x-www-form-urlencoded\r\n"
-              "Referer: http://ref/page\r\n"
+              "Referer: " + url("/page").toLatin1() + "\r\n"
               "Cookie: A=1; B=2");
     EXPECT_EQ(r.body, "a=1&name=%E5%BC%A0");
     EXPECT_EQ(http.LastUrl(), url("/form"));
@@ -175,9 +175,9 @@ TEST_F(HttpClientTest, RefererFollowsTheRedirectRule)
     EXPECT_TRUE(server.requests()[1].header("Cookie").isNull());
 }
 
-TEST_F(HttpClientTest, CookiesGoBackOnlyToTheServerThatSetThem)
+TEST_F(HttpClientTest, CookiesGoBackOnlyToTheSiteThatSetThem)
 {
-    // "localhost" names the same socket under another host name: another server to the client.
+    // "localhost" names the same socket under another host name: another site to the client.
     const QString elsewhere = QStringLiteral("http://localhost:%1").arg(server.port());
     server.on("/set", Reply::Text("s").header("Set-Cookie", "A=1; path=/"));
     server.on("/hop", Reply::Redirect(url("/set").toUtf8()));
@@ -217,7 +217,7 @@ TEST_F(HttpClientTest, RedirectWithinTheServerKeepsTheFormTheCookieAndTheReferer
     EXPECT_EQ(hop.header("Referer"), url("/sanguo/index.jsp?pwd=secret").toLatin1());
 }
 
-TEST_F(HttpClientTest, RedirectToAnotherServerCarriesNoSessionSecrets)
+TEST_F(HttpClientTest, RedirectToAnotherOriginCarriesNeitherTheFormNorTheWholeReferer)
 {
     RecordingServer otherPort;
     otherPort.on("/away", Reply::Text("away"));
@@ -237,7 +237,8 @@ TEST_F(HttpClientTest, RedirectToAnotherServerCarriesNoSessionSecrets)
             EXPECT_EQ(hop.method, "GET") << where;
             EXPECT_TRUE(hop.body.isEmpty()) << where;
             EXPECT_TRUE(hop.header("Content-Length").isNull()) << where;
-            EXPECT_TRUE(hop.header("Cookie").isNull()) << where;
+            // Another port is the same site; another host name is another one.
+            EXPECT_EQ(hop.header("Cookie").isNull(), target == otherHost) << where;
             EXPECT_EQ(hop.header("Referer"), "http://127.0.0.1:" + QByteArray::number(server.port()) + "/") << where;
             EXPECT_EQ(http.GetReferer(), url("/gw")) << where;   // the referer rule itself is unchanged
         }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 const QJsonValue Empty(QJsonValue::Undefined);
 const QJsonValue Null(QJsonValue::Null);
@@ -98,9 +100,19 @@ TEST(Js, PathsFollowScriptSemantics)
 
 TEST(Js, LengthAndJoin)
 {
-    Js js = Loaded(QStringLiteral(R"({"list":[1,2,3],"mixed":[1,"a",null,[2,3],true,{"o":1}],"text":"ab","o":{}})"));
+    Js js = Loaded(QStringLiteral(
+        R"({"list":[1,2,3],"mixed":[1,"a",null,[2,3],true,{"o":1}],"text":"ab","o":{},"n":5,"nil":null,)"
+        R"("huge":{"length":2000000000},"zero":{"length":0}})"));
     EXPECT_EQ(js.GetJsLength(QStringLiteral("list")), 3);
-    EXPECT_EQ(js.GetJsLength(QStringLiteral("text")), 2);
+    // A list's length counts the elements the answer holds: a text, a number or an object is
+    // no list, and an object that states a length of its own is a failed read.
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("text")), 0);
+    EXPECT_EQ(JsNumber(js.GetJs(QStringLiteral("text.length"))), 2);   // the script's own reading stays
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("n")), 0);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("o")), 0);
+    EXPECT_EQ(js.GetJsLength(QStringLiteral("zero")), 0);
+    EXPECT_THROW(js.GetJsLength(QStringLiteral("huge")), ScriptError);
+    EXPECT_THROW(js.GetJsLength(QStringLiteral("nil")), ScriptError);
     EXPECT_EQ(js.GetJsJoin(QStringLiteral("list"), QStringLiteral(";")), QStringLiteral("1,2,3"));
     EXPECT_EQ(js.GetJsJoin(QStringLiteral("mixed")), QStringLiteral("1,a,,2,3,true,[object Object]"));
     EXPECT_THROW(js.GetJsLength(QStringLiteral("missing")), ScriptError);
@@ -115,7 +127,7 @@ TEST(Js, EveryCharacterOfALongTextIsReadableInOnePass)
     QString text(n, QLatin1Char('x'));
     text[n - 1] = QLatin1Char('y');
     Js js = Loaded(QStringLiteral("{\"block\":\"%1\",\"other\":\"%1\"}").arg(text));
-    ASSERT_EQ(js.GetJsLength(QStringLiteral("block")), n);
+    ASSERT_EQ(JsNumber(js.GetJs(QStringLiteral("block.length"))), n);
     qsizetype xs = 0;
     qsizetype members = 0;
     qsizetype others = 0;
@@ -124,14 +136,14 @@ TEST(Js, EveryCharacterOfALongTextIsReadableInOnePass)
         xs += JsText(js.GetJs(e)) == u"x";
         members += js.GetJs(e + QStringLiteral(".tileID")).isUndefined();   // a member of a one-character text
         if (k % 4096 == 0)
-            others += js.GetJsLength(QStringLiteral("other")) == n;   // another long text in between
+            others += JsNumber(js.GetJs(QStringLiteral("other.length"))) == n;   // another long text in between
     }
     EXPECT_EQ(xs, n - 1);
     EXPECT_EQ(members, n);
     EXPECT_EQ(others, n / 4096);
     EXPECT_EQ(js.GetJs(QStringLiteral("block[%1]").arg(n - 1)), QJsonValue(QStringLiteral("y")));
     js.SetJs(QStringLiteral(R"({"block":"ab"})"));   // a new answer forgets the old texts
-    EXPECT_EQ(js.GetJsLength(QStringLiteral("block")), 2);
+    EXPECT_EQ(JsNumber(js.GetJs(QStringLiteral("block.length"))), 2);
 }
 
 TEST(Js, NumbersAreClampedToTheGamesRange)
@@ -174,6 +186,33 @@ TEST(Js, ValuesConvertAsCallersExpect)
     EXPECT_EQ(JsNumber(QJsonValue(QStringLiteral("x"))), 0);
     EXPECT_EQ(JsNumber(Null), 0);
     EXPECT_EQ(JsNumber(Empty), 0);
+}
+
+// Numbers become text as the script engine writes them: decimal from 1e-6 to below 1e21, the
+// shortest digits that read back the same, exponent form outside.
+TEST(Js, NumbersAreWrittenAsTheScriptWritesThem)
+{
+    const std::pair<double, const char*> numbers[] = {
+        {1.0119557148913216e-05, "0.000010119557148913216"},   // a random number of the captcha request
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {-1.5e-7, "-1.5e-7"},
+        {0.0001, "0.0001"},
+        {0.5, "0.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-2.5e-5, "-0.000025"},
+        {123.456, "123.456"},
+        {9007199254740993.0, "9007199254740992"},
+        {1e20, "100000000000000000000"},
+        {1.2345678901234568e20, "123456789012345680000"},   // digits, then zeros: not the binary value
+        {1e21, "1e+21"},
+        {-1.5e300, "-1.5e+300"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+    };
+    for (const auto& [number, text] : numbers)
+        EXPECT_EQ(JsText(QJsonValue(number)), QString::fromLatin1(text)) << text;
 }
 
 TEST(Js, Md5IsUpperCaseHexOfTheLowBytes)

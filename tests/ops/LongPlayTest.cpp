@@ -80,9 +80,13 @@ TEST(LongPlay, EveryPauseIsPostedOnceAndPlayRecovers)
     for (int i = 0; i < pausesPosted.size(); ++i)   // the same text, with the time play resumes
         EXPECT_TRUE(pausesLogged[i].endsWith(pausesPosted[i].section(QStringLiteral("："), 1)))
             << pausesPosted[i].toStdString();
+    // Each role fails in its turn: the first to fail is paused alone (posted once), the second
+    // failure pauses play as a whole.
+    EXPECT_EQ(posted.filter(QStringLiteral("1.zhao 登录失败，本帐号暂停到")).size(), 1) << posted.join('\n').toStdString();
     EXPECT_EQ(posted.filter(QStringLiteral("1.zhao 连续3次登录失败")).size(), 1) << posted.join('\n').toStdString();
+    EXPECT_EQ(posted.filter(QStringLiteral("2.qian 连续3次登录失败")).size(), 1) << posted.join('\n').toStdString();
     EXPECT_EQ(posted.filter(QStringLiteral("停止挂机")).size(), 1);
-    EXPECT_EQ(posted.size(), 5) << posted.join('\n').toStdString();
+    EXPECT_EQ(posted.size(), 7) << posted.join('\n').toStdString();
     // After the world came back, both roles logged in and played.
     EXPECT_FALSE(log.filter(QStringLiteral("1 [赵安] 登录成功")).isEmpty()) << log.join('\n').toStdString();
     EXPECT_FALSE(log.filter(QStringLiteral("2 [钱明] 登录成功")).isEmpty());

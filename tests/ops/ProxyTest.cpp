@@ -30,7 +30,7 @@ protected:
         });
         // A host name only the proxy knows: a request that bypassed it could not even be sent.
         WriteIniValue(p, UserInfoSection, OfficialPortalKey,
-                      QStringLiteral("http://sim.invalid:%1/official").arg(portals.server.port()));
+                      QStringLiteral("http://www.sanguo.invalid:%1").arg(portals.server.port()));
         addRole(1, QStringLiteral("官网三国时代"), QStringLiteral("zhao"), QStringLiteral("demo-zhao"));
         addRole(2, QStringLiteral("360三国时代"), QStringLiteral("li"), QStringLiteral("demo-li"));
     }
@@ -75,12 +75,12 @@ TEST_P(ProxyLogin, EveryRequestOfTheRoleGoesThroughItsProxyAndNoOtherRoles)
     if (GetParam().kind == LoopbackProxy::Kind::Http) {
         // One request per proxy connection: the proxy saw exactly what the world answered.
         EXPECT_EQ(through.size(), simRequests()) << through.join('\n').toStdString();
-        EXPECT_TRUE(through.first().startsWith(QStringLiteral("GET http://sim.invalid:"))) << through.first().toStdString();
+        EXPECT_TRUE(through.first().startsWith(QStringLiteral("GET http://www.sanguo.invalid:"))) << through.first().toStdString();
     } else {
-        EXPECT_TRUE(through.contains(QStringLiteral("CONNECT sim.invalid:%1").arg(portals.server.port())))
+        EXPECT_TRUE(through.contains(QStringLiteral("CONNECT www.sanguo.invalid:%1").arg(portals.server.port())))
             << through.join('\n').toStdString();
     }
-    EXPECT_TRUE(through.filter(QStringLiteral("127.0.0.1")).size() > 0);   // the game's own pages and gateway
+    EXPECT_TRUE(through.filter(QStringLiteral("s1.sanguo.localhost")).size() > 0);   // the game's own pages and gateway
 
     // The next role has no proxy: its login goes straight to the world.
     const int before = static_cast<int>(proxy.requests().size());

@@ -25,14 +25,10 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Temporary files of an atomic replace ("Setting.ini.XXXXXX") in the folder.
+// Temporary files of an atomic replace ("Setting.ini.quillmoor-new-XXXXXX") in the folder.
 QStringList Temporaries(const QString& dir)
 {
-    QStringList out;
-    for (const QString& name : QDir(dir).entryList({QStringLiteral("Setting.ini.*")}, QDir::Files | QDir::Hidden))
-        if (name.size() == int(sizeof("Setting.ini.XXXXXX")) - 1)
-            out << name;
-    return out;
+    return QDir(dir).entryList({QStringLiteral("Setting.ini.quillmoor-new-*")}, QDir::Files | QDir::Hidden);
 }
 
 // A file on disk, and two programs that read it.
@@ -326,32 +322,53 @@ TEST(IniFile, DamagedFileIsKeptOrCopiedBeforeItIsWrittenOver)
     EXPECT_FALSE(ini.damaged());
 }
 
-TEST(IniFile, UseOfTheFolderByAnotherLiveProgram)
+TEST(IniFile, OneLiveProgramAtATimeUsesTheFolder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Setting.ini"));
-    IniFile mine(path);
-    mine.claimUse();
-    EXPECT_EQ(mine.usedElsewhere(), 0);   // its own use does not count
-
     FolderUser other(path);
     ASSERT_GT(other.pid(), 0);
+    IniFile mine(path);
+    mine.claimUse();
+    EXPECT_FALSE(mine.claimedUse());
     EXPECT_EQ(mine.usedElsewhere(), other.pid());
     other.end();
     EXPECT_EQ(mine.usedElsewhere(), 0);   // a killed program's mark is stale
+    mine.claimUse();
+    EXPECT_TRUE(mine.claimedUse());
+    EXPECT_EQ(mine.usedElsewhere(), 0);   // its own use does not count
+    EXPECT_EQ(IniFile(path).usedElsewhere(), 0);   // nor in another view of the same program
 }
 
-TEST(IniFile, LoadRemovesTemporariesOfAKilledWriter)
+// Only what a killed writer of this program left is removed, and not while another instance
+// holds the write lock; the user's own copies beside the file are theirs.
+TEST(IniFile, LoadRemovesTemporariesOfAKilledWriterOnly)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Setting.ini"));
     WriteFile(path, "[UserInfo]\r\nListCount=QK\r\n");
-    WriteFile(path + QStringLiteral(".aB3dE9"), "[UserInfo]\r\nList");
-    WriteFile(path + QStringLiteral(".bad-20250101-120000"), "kept");
-    WriteFile(dir.filePath(QStringLiteral("Other.ini.aB3dE9")), "kept");
+    const QString leftOver = path + QStringLiteral(".quillmoor-new-aB3dE9");
+    WriteFile(leftOver, "[UserInfo]\r\nList");
+    const QStringList kept = {path + QStringLiteral(".backup"), path + QStringLiteral(".orig12"),
+                              path + QStringLiteral(".aB3dE9"), path + QStringLiteral(".bad-20250101-120000"),
+                              dir.filePath(QStringLiteral("Other.ini.quillmoor-new-aB3dE9"))};
+    for (const QString& name : kept)
+        WriteFile(name, "kept");
+
+    QLockFile writing(path + QStringLiteral(".lock"));   // another instance in the middle of a write
+    ASSERT_TRUE(writing.tryLock(0));
     IniFile ini(path);
     ASSERT_TRUE(ini.load());
+    EXPECT_TRUE(QFile::exists(leftOver));
+    writing.unlock();
+
+    ASSERT_TRUE(ini.load());
     EXPECT_TRUE(Temporaries(dir.path()).isEmpty());
-    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad-20250101-120000")));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Other.ini.aB3dE9"))));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+
+    // What a write leaves beside the file: nothing.
+    ini.setValue(QStringLiteral("UserInfo"), QStringLiteral("TimeOut"), QStringLiteral("x"));
+    EXPECT_TRUE(Temporaries(dir.path()).isEmpty());
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), 0);
 }

@@ -76,10 +76,9 @@ TEST_F(OtherFormTest, RefusesWhatCannotBeStored)
     };
     const Case cases[] = {
         {[](OtherForm&) {}, ""},
-        {[](OtherForm& f) { f.farmDuration = 0; f.farmShares = QStringLiteral("30%:30%:30%"); }, "农场建造比例"},
-        {[](OtherForm& f) { f.farmDuration = 1; f.farmShares = QStringLiteral("30%:35%"); }, "农场建造比例"},
+        // Shares that cannot be stored keep the farm plan as it was, and the rest is saved.
+        {[](OtherForm& f) { f.farmDuration = 0; f.farmShares = QStringLiteral("30%:30%:30%"); }, ""},
         {[](OtherForm& f) { f.farmDuration = 4; f.farmShares = QStringLiteral("20:30%:50"); }, ""},
-        {[](OtherForm& f) { f.farmShares = QStringLiteral("30%:30%:30%"); }, ""},   // no choice: not stored
         {[](OtherForm& f) { f.arenaReach.clear(); }, "竞技场"},
         {[](OtherForm& f) { f.arenaReach = QStringLiteral("6"); }, "竞技场"},
         {[](OtherForm& f) { f.arenaReach = QStringLiteral("0"); }, ""},
@@ -90,6 +89,9 @@ TEST_F(OtherFormTest, RefusesWhatCannotBeStored)
         {[&](OtherForm& f) { f.browserPath = QDir(t.dir()).filePath(QStringLiteral("missing")); }, "浏览器地址"},
         {[&](OtherForm& f) { f.browserPath = script; }, "浏览器地址"},
         {[&](OtherForm& f) { f.browserPath = u'"' + browser + u'"'; }, ""},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral("8480"); }, "网页地址"},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral("127.0.0.1:99999"); }, "端口"},
+        {[](OtherForm& f) { f.webAddress = QStringLiteral(" 127.0.0.1:8480 "); }, ""},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         OtherForm form = ReadOtherForm(t.p, 1);
@@ -116,6 +118,7 @@ TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
     form.quizSeconds = QStringLiteral("12");
     form.timeOutSeconds = QStringLiteral("5");
     form.browserPath = QStringLiteral("\"\"");   // quotes around nothing: the desktop's browser
+    form.webAddress = QStringLiteral(" 127.0.0.1:8480");
     t.p.HttpTimeOutMs = 9000;
     t.p.Http->SetTimeOut(9000);
     ASSERT_TRUE(CheckOtherForm(t.p, form).isEmpty());
@@ -131,12 +134,15 @@ TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
         EXPECT_EQ(stored(n, "JingjiChangPeibing"), QStringLiteral("3DND50"));
         EXPECT_EQ(stored(n, "AutoHeiShiBuy"), QStringLiteral("??图纸"));
     }
-    // No farm choice was shown: each role keeps its own plan.
+    // "只收获" is a choice like any other: the ticked roles take the plan shown.
+    EXPECT_FALSE(FarmPlanKept(form));
     EXPECT_EQ(stored(1, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
-    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("2:10%:45%:45%"));
+    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("12"));
     EXPECT_EQ(stored(0, "TimeOut"), QStringLiteral("5000"));
     EXPECT_EQ(stored(0, "BrowserUrl"), QString());
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("127.0.0.1:8480"));
+    EXPECT_EQ(t.p.WebAddress, QStringLiteral("127.0.0.1:8480"));
 
     form.farmDuration = 3;
     form.farmShares = QStringLiteral("20:30%:50");
@@ -146,6 +152,24 @@ TEST_F(OtherFormTest, StoresEveryRoleAndTheProgramWideSettings)
     EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("4:20%:30%:50%"));
     EXPECT_EQ(stored(2, "YiGuanYL"), QString());
     EXPECT_EQ(stored(1, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+
+    // Shares that do not add up to 100: the plan stays, everything else is saved.
+    for (const char* shares : {"30%:30%:30%", "30%:70%", "a:b:c"}) {
+        SCOPED_TRACE(shares);
+        form.farmShares = QString::fromLatin1(shares);
+        form.quizSeconds = QStringLiteral("15");
+        form.expandBackpack = false;
+        ASSERT_TRUE(CheckOtherForm(t.p, form).isEmpty());
+        EXPECT_TRUE(FarmPlanKept(form));
+        SaveOtherForm(t.p, form, {2});
+        EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("4:20%:30%:50%"));
+        EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("15"));
+        EXPECT_EQ(stored(2, "AutoKuoBeibao"), QStringLiteral("0"));
+    }
+    t.reload();
+    EXPECT_EQ(t.p.role(2).AutoKuoBeibao, 0);
+    EXPECT_EQ(t.p.role(1).AutoKuoBeibao, 1);
+    EXPECT_FALSE(ReadOtherForm(t.p, 2).expandBackpack);
 }
 
 }  // namespace

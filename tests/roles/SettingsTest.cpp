@@ -144,9 +144,9 @@ TEST(LoadAllSettings, CutsListCountToTheCapacity)
     EXPECT_EQ(t.p.role(1).RecruitState, QStringLiteral(",0,6,0"));
 }
 
-// A count too large for 16 bits is cut like any other; a count that cannot be read (missing,
-// plain, not a whole number) gives way to the Role sections that are there, so that no stored
-// role drops out of the list and a role added later never overwrites Role1.
+// A count that cannot be read (missing, plain, not a whole number) or that is larger than the
+// Role sections there (however large) gives way to those sections, so that no stored role drops
+// out of the list, no blank roles fill it, and a role added later never overwrites Role1.
 TEST(LoadAllSettings, RoleCountFromAnUnusableListCount)
 {
     struct Case {
@@ -155,8 +155,9 @@ TEST(LoadAllSettings, RoleCountFromAnUnusableListCount)
         int roles;
     };
     const Case cases[] = {
-        {"beyond 16 bits", EncodeIniText(QStringLiteral("70000")), 255},
-        {"beyond 64 bits", EncodeIniText(QStringLiteral("99999999999999999999")), 255},
+        {"beyond 16 bits", EncodeIniText(QStringLiteral("70000")), 4},
+        {"beyond 64 bits", EncodeIniText(QStringLiteral("99999999999999999999")), 4},
+        {"more than the sections", EncodeIniText(QStringLiteral("256")), 4},
         {"fewer than the sections", EncodeIniText(QStringLiteral("2")), 2},
         {"plain", QStringLiteral("3"), 4},
         {"plain, large", QStringLiteral("40000"), 4},
@@ -179,7 +180,9 @@ TEST(LoadAllSettings, RoleCountFromAnUnusableListCount)
         EXPECT_EQ(t.p.role(2).GameUser, QStringLiteral("role2"));
         if (c.roles == 4) {
             EXPECT_EQ(t.p.role(4).GameUser, QStringLiteral("Role4"));
-            EXPECT_EQ(t.warnings.size(), 1);
+            ASSERT_EQ(t.warnings.size(), 1);
+            EXPECT_TRUE(t.warnings[0].endsWith(QStringLiteral("个帐号段，按 4 个读取"))
+                        || t.warnings[0].endsWith(QStringLiteral("按现有的 4 个帐号段读取"))) << t.warnings[0].toStdString();
         }
     }
 }
@@ -197,6 +200,29 @@ TEST(LoadAllSettings, ReadsExactlyTheCountedListEntries)
     EXPECT_EQ(r.ChuZhengList[0].definition, QStringLiteral("q0"));
     EXPECT_EQ(r.ChuZhengList[2].definition, QStringLiteral("q2"));
     EXPECT_TRUE(r.AutoShuaJiangStr.empty());
+    EXPECT_TRUE(t.warnings.isEmpty());
+}
+
+// A count larger than the entries the section holds covers those entries only (a gap before
+// the last one reads as an empty entry), with one line for each such count.
+TEST(LoadAllSettings, ListCountsAreCutToTheEntriesThere)
+{
+    TestProgram t;
+    WriteRaw(t, UserInfoSection, QStringLiteral("ListCount"), QStringLiteral("1"));
+    WriteRaw(t, QStringLiteral("Role1"), QStringLiteral("ChuZhengCount"), QStringLiteral("32767"));
+    WriteRaw(t, QStringLiteral("Role1"), QStringLiteral("ChuZhengList0"), QStringLiteral("q0"));
+    WriteRaw(t, QStringLiteral("Role1"), QStringLiteral("chuzhenglist2"), QStringLiteral("q2"));
+    WriteRaw(t, QStringLiteral("Role1"), QStringLiteral("ChuZhengList02"), QStringLiteral("not entry 2"));
+    WriteRaw(t, QStringLiteral("Role1"), QStringLiteral("AutoShuaJiangNumber"), QStringLiteral("500"));
+    t.reload();
+    const RoleRecord& r = t.p.role(1);
+    EXPECT_EQ(r.ChuZhengCount, 3);
+    ASSERT_EQ(r.ChuZhengList.size(), 3u);
+    EXPECT_EQ(r.ChuZhengList[1].definition, QString());
+    EXPECT_EQ(r.ChuZhengList[2].definition, QStringLiteral("q2"));
+    EXPECT_EQ(r.AutoShuaJiangNumber, 0);
+    EXPECT_EQ(t.warnings, (QStringList{QStringLiteral("设置文件中 [Role1] ChuZhengCount 为 32767，但只有 3 条，按 3 条读取"),
+                                       QStringLiteral("设置文件中 [Role1] AutoShuaJiangNumber 为 500，但只有 0 条，按 0 条读取")}));
 }
 
 TEST(SaveRoleSettings, EverySettingRoundTrips)

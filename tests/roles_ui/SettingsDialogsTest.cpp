@@ -118,14 +118,15 @@ TEST_F(SettingsDialogsTest, OtherSettingsStoreTheRoleAndTheProgramWideValues)
     frmOther dialog(t.p);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("其它设置"));
-    EXPECT_EQ(Control<QComboBox>(dialog, "cobFarm").currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(dialog, "cobFarm").currentText(), QStringLiteral("只收获"));
     EXPECT_EQ(Control<QLineEdit>(dialog, "txtFarm").text(), QStringLiteral("30%:35%:35%"));
     EXPECT_EQ(Control<QComboBox>(dialog, "cmbSw").currentText(), QStringLiteral("1"));
     EXPECT_TRUE(Control<QCheckBox>(dialog, "chkWjState3").isChecked());
     EXPECT_EQ(Control<QLineEdit>(dialog, "txtHttpTimeOut").text(), QStringLiteral("5"));
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "Check1").isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "Check1").isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "Check1").isChecked());   // 自动扩充背包, as the roles buy cells
 
-    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(1);
+    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(2);   // 2小时
     setText(dialog, "txtFarm", QStringLiteral("20%:40%:40%"));
     Control<QComboBox>(dialog, "cmbJz").setCurrentIndex(3);
     Control<QCheckBox>(dialog, "chkWjState0").click();
@@ -144,6 +145,34 @@ TEST_F(SettingsDialogsTest, OtherSettingsStoreTheRoleAndTheProgramWideValues)
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("20"));
     EXPECT_EQ(stored(0, "TimeOut"), QStringLiteral("8000"));
     EXPECT_EQ(t.p.HttpTimeOutMs, 8000);
+}
+
+// "只收获" can be chosen again after a crop duration; shares that do not add up to 100 keep the
+// farm plan, save the rest and say so.
+TEST_F(SettingsDialogsTest, TheFarmPlanCanGoBackToHarvestOnlyAndBadSharesKeepIt)
+{
+    {
+        frmOther dialog(t.p);
+        dialog.show();
+        auto& farm = Control<QComboBox>(dialog, "cobFarm");
+        farm.setCurrentIndex(3);
+        farm.setCurrentIndex(farm.findText(QStringLiteral("只收获")));
+        Control<QCheckBox>(dialog, "Check1").click();
+        Control<QPushButton>(dialog, "cmdSave0").click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+        EXPECT_EQ(stored(2, "AutoKuoBeibao"), QStringLiteral("0"));
+    }
+    frmOther dialog(t.p);
+    dialog.show();
+    Control<QComboBox>(dialog, "cobFarm").setCurrentIndex(1);
+    setText(dialog, "txtFarm", QStringLiteral("30%:30%:30%"));
+    setText(dialog, "txtWctx", QStringLiteral("25"));
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(host.messages.last(), FarmPlanKeptMessage);
+    EXPECT_EQ(stored(2, "FarmCord"), QStringLiteral("0:30%:35%:35%"));
+    EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("25"));
 }
 
 TEST_F(SettingsDialogsTest, NoHospitalStateAsksFirstAndCancelSavesNothing)
@@ -168,6 +197,39 @@ TEST_F(SettingsDialogsTest, NoHospitalStateAsksFirstAndCancelSavesNothing)
     EXPECT_EQ(stored(3, "YiGuanYL"), QString());
     EXPECT_EQ(stored(2, "YiGuanYL"), QStringLiteral("中毒,濒死"));
     EXPECT_EQ(stored(0, "QuestionTime"), QStringLiteral("10"));
+}
+
+TEST_F(SettingsDialogsTest, TheWebPageMovesToTheSavedAddressOrNothingIsSaved)
+{
+    QStringList served;
+    bool serves = false;
+    t.p.serveWebPage = [&](const QString& address, QString* message) {
+        served << address;
+        *message = serves ? QStringLiteral("网页已开启：http://") + address + u'/' : QStringLiteral("端口已被占用");
+        return serves;
+    };
+    frmOther dialog(t.p);
+    dialog.show();
+    setText(dialog, "txtWeb", QStringLiteral("127.0.0.1:8480"));
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("端口已被占用")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored(2, "GameTaskStar"), QStringLiteral("1,0,0"));
+
+    serves = true;
+    Control<QPushButton>(dialog, "cmdSave0").click();
+    EXPECT_EQ(served, (QStringList{QStringLiteral("127.0.0.1:8480"), QStringLiteral("127.0.0.1:8480")}));
+    EXPECT_EQ(host.messages.last(), QStringLiteral("网页已开启：http://127.0.0.1:8480/"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(0, "WebAddress"), QStringLiteral("127.0.0.1:8480"));
+
+    // Saved again unchanged: the page is left as it is.
+    frmOther again(t.p);
+    again.show();
+    EXPECT_EQ(Control<QLineEdit>(again, "txtWeb").text(), QStringLiteral("127.0.0.1:8480"));
+    Control<QPushButton>(again, "cmdSave0").click();
+    EXPECT_EQ(served.size(), 2);
 }
 
 TEST_F(SettingsDialogsTest, ATimeOutThatIsNoNumberIsRefused)

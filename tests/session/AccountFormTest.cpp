@@ -6,6 +6,7 @@
 #include "session/AccountForm.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
+#include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"
 #include "support/QtPrint.h"
 
@@ -87,7 +88,7 @@ TEST_F(AccountFormTest, AddsAnOfficialRoleWithItsServerLogsItInAndGivesItTheDefa
     EXPECT_EQ(r.GameUser, QStringLiteral("zhao"));
     EXPECT_EQ(r.GamePlayerName, QStringLiteral("赵安"));   // the single login entered the game
     EXPECT_EQ(s.p.CurrentRole, 1);
-    EXPECT_TRUE(r.GameUrl.startsWith(s.server.baseUrl() + QStringLiteral("/s1/sanguo/")));
+    EXPECT_TRUE(r.GameUrl.startsWith(s.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/")));
 
     s.tp.reload();
     EXPECT_EQ(s.p.RoleCount, 1);
@@ -209,7 +210,7 @@ TEST_F(AccountFormTest, ChangingARoleKeepsItsPasswordAndEverySetting)
     EXPECT_EQ(changed.GamePwd, QStringLiteral("demo-qian"));
     EXPECT_EQ(changed.GameServer, QStringLiteral("2区"));
     EXPECT_EQ(changed.GamePlayerName, QStringLiteral("钱明"));
-    EXPECT_TRUE(changed.GameUrl.contains(QStringLiteral("/s2/")));
+    EXPECT_TRUE(changed.GameUrl.contains(QStringLiteral("//s2.")));
     EXPECT_EQ(changed.TaskList, QStringLiteral("1010"));
     EXPECT_EQ(changed.Building, QStringLiteral("0000000020,3"));
     ASSERT_EQ(changed.ChuZhengCount, 1);
@@ -249,13 +250,52 @@ TEST_F(AccountFormTest, ThePortalAddressFollowsTheChannel)
 {
     AccountForm form(s.p);
     form.setChannel(Official);
-    EXPECT_EQ(form.portalAddress(), s.server.baseUrl() + QStringLiteral("/official/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    EXPECT_EQ(form.portalAddress(), s.server.url(QStringLiteral("official")) + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    form.setChannel(QStringLiteral("机锋帐号三国时代"));
+    EXPECT_EQ(form.portalAddress(), s.server.url(QStringLiteral("gfan")) + QStringLiteral("/sgsd/"));
     if (!UnbuiltChannel().isEmpty()) {
         form.setChannel(UnbuiltChannel());
         EXPECT_TRUE(form.portalAddress().startsWith(QStringLiteral("暂不支持此渠道登录")));
     }
     form.setChannel(Qihoo);
     EXPECT_TRUE(form.portalAddress().isEmpty());
+}
+
+// Without settings no channel has an address: each refuses to log in, in play and in the
+// account dialog, with a line that names the setting, and sends nothing anywhere.
+TEST(ChannelAddresses, AChannelWhoseAddressIsNotSetRefusesNamingTheSetting)
+{
+    TestProgram tp;
+    tp.p.RoleCount = 1;
+    RoleRecord& r = tp.p.role(1);
+    r.GameUser = QStringLiteral("ann");
+    r.GamePwd = QStringLiteral("pw");
+    r.GameServer = QStringLiteral("1区");
+    for (const Channel& c : Channels()) {
+        ASSERT_FALSE(c.addressKeys.isEmpty()) << c.name.toStdString();
+        const QString refusal = MissingAddressMessage(c.name, c.addressKeys.first());
+        EXPECT_TRUE(refusal.contains(c.addressKeys.first())) << refusal.toStdString();
+        tp.host.logLines.clear();
+        r.GameCop = c.name;
+        qint16 nation = DefaultNation;
+        ChannelLogin(tp.p, 1, nation);
+        EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
+        ASSERT_EQ(tp.host.logLines.size(), 1) << c.name.toStdString();
+        EXPECT_TRUE(tp.host.logLines[0].endsWith(refusal)) << tp.host.logLines[0].toStdString();
+
+        AccountForm form(tp.p);
+        form.setChannel(c.name);
+        form.setUser(QStringLiteral("ann"));
+        form.setPassword(QStringLiteral("pw"));
+        EXPECT_EQ(form.portalAddress(), refusal);
+        QString message;
+        EXPECT_FALSE(form.confirm(true, message));
+        EXPECT_EQ(message, refusal);
+    }
+    // Each of a channel's addresses is needed: the one still missing is named.
+    WriteIniValue(tp.p, UserInfoSection, NineOneAccountKey, QStringLiteral("https://passport.example"));
+    EXPECT_EQ(ChannelNotReady(tp.p, *FindChannel(QStringLiteral("91三国时代"))),
+              MissingAddressMessage(QStringLiteral("91三国时代"), NineOneSiteKey));
 }
 
 }  // namespace

@@ -154,11 +154,15 @@ TEST_F(PortalWireTest, UnknownChannelFailsWithALogLine)
     EXPECT_THROW(RunPortalLogin(tp.p, role.GameCop, role.GameUser, role.GamePwd, QString()), LoginStepError);
 }
 
-TEST(PortalSettings, DefaultsAndTrailingSlashes)
+TEST(PortalSettings, NoAddressUntilSetAndTrailingSlashes)
 {
     TestProgram tp;
-    EXPECT_EQ(ReadPortalSettings(tp.p).officialPortal, DefaultPortalSettings().officialPortal);
+    EXPECT_EQ(ReadPortalSettings(tp.p).officialPortal, QString());
+    EXPECT_EQ(ReadPortalSettings(tp.p).gfanSite, QString());
+    EXPECT_EQ(ReadChannelPortals(tp.p).nineOneAccount, QString());
+    // The values the portals prescribe keep theirs.
     EXPECT_EQ(ReadPortalSettings(tp.p).qihooClientId.size(), 32);
+    EXPECT_EQ(ReadChannelPortals(tp.p).nineOneSaltHex.size(), 30);
     WriteIniValue(tp.p, UserInfoSection, OfficialPortalKey, QStringLiteral(" https://portal.example/ "));
     EXPECT_EQ(ReadPortalSettings(tp.p).officialPortal, QStringLiteral("https://portal.example"));
     EXPECT_EQ(ReadPortalSettings(tp.p).officialGateway, QStringLiteral("https://portal.example"));   // same host unless set

@@ -1,4 +1,4 @@
-// The 91 login on the wire, its check code step included.
+// The 91 login on the wire.
 #include "PortalWire.h"
 #include "support/QtPrint.h"
 
@@ -9,7 +9,6 @@
 #include "shell/GameError.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -128,46 +127,17 @@ TEST_F(NineOneLogin, EitherSuccessWordIsAcceptedAnythingElseRaisesTheLoginError)
     }
 }
 
-TEST_F(NineOneLogin, CheckCodeIsAskedOfTheUserAndSentWithTheServicesSession)
-{
-    servePortal();
-    server.on("/passport/AjaxAction/AC_userlogin.ashx",
-              Reply::Text(Gb2312(QStringLiteral("jsonp1({\"code\":\"-3\",\"message\":\"请输入验证码\"})")))
-                  .header("Set-Cookie", "ND_CHECK=C1; path=/"),
-              1);
-    server.on("/passport/AjaxAction/CheckCode.ashx", Reply::Text("\x89PNG picture"));
-    QByteArray shown;
-    host.answer = [&shown](const QString& path) {
-        QFile picture(path);
-        if (picture.open(QIODevice::ReadOnly))
-            shown = picture.readAll();
-        return QStringLiteral(" 4821 ");
-    };
-    EXPECT_EQ(Login91(tp.p, QStringLiteral("ann&co"), QStringLiteral("pw")), QStringLiteral("SERVER LIST"));
-
-    EXPECT_EQ(shown, "\x89PNG picture");
-    EXPECT_EQ(host.askedSeconds, 60);
-    EXPECT_FALSE(QFile::exists(host.asked.value(0)));   // the picture is not kept
-    const auto r = requests();
-    ASSERT_GE(r.size(), 3u);
-    EXPECT_EQ(stamped().mid(0, 3), (QStringList{loginTarget(Digest("pw")), "GET /passport/AjaxAction/CheckCode.ashx?t=T",
-                                                loginTarget(Digest("pw"), QStringLiteral("4821"))}));
-    EXPECT_EQ(r[1].header("Cookie"), "ND_CHECK=C1");
-    EXPECT_EQ(r[2].header("Cookie"), "ND_CHECK=C1");
-}
-
-TEST_F(NineOneLogin, CheckCodeNotTypedFailsTheLoginWithALogLine)
+TEST_F(NineOneLogin, AServiceThatAsksForACheckCodeRefusesWithALogLineAndNothingIsAsked)
 {
     servePortal(QStringLiteral("jsonp1({\"code\":\"-3\",\"message\":\"请输入验证码\"})"));
-    server.on("/passport/AjaxAction/CheckCode.ashx", Reply::Text("\x89PNG picture"));
     addRole(QStringLiteral("91三国时代"));
     qint16 nation = 5;
-    ChannelLogin(tp.p, 1, nation);   // the dialog cancelled, or no window to ask in
+    ChannelLogin(tp.p, 1, nation);
     EXPECT_TRUE(tp.p.GatewayUrl.isEmpty());
-    EXPECT_EQ(server.requestCount(), 2);   // the refused login and the picture: nothing sent again
+    EXPECT_EQ(stamped(), QStringList{loginTarget(Digest("p@ss=1 +"))});   // the key sent empty, nothing else
     ASSERT_EQ(host.logLines.size(), 1);
-    EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("91帐号 ann&co 登录需要验证码，未输入验证码，登录失败")));
-    EXPECT_FALSE(QFile::exists(host.asked.value(0)));
+    EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("91帐号 ann&co 登录需要验证码，无法自动登录")))
+        << host.logLines[0].toStdString();
 }
 
 }  // namespace

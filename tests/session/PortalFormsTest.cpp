@@ -65,13 +65,6 @@ TEST(PortalAddresses, EncodeDirectoryAndLinks)
     EXPECT_EQ(LinkInFolder(dir, QStringLiteral("b.php?x=1&y=2")), QStringLiteral("http://h/a/b.php?x=1&y=2"));
     EXPECT_EQ(LinkInFolder(dir, QStringLiteral("/c")), QStringLiteral("http://h/c"));
     EXPECT_EQ(LinkInFolder(dir, QStringLiteral("https://other/d")), QStringLiteral("https://other/d"));
-
-    EXPECT_TRUE(SameOrigin(QStringLiteral("http://h/a"), QStringLiteral("http://H:80/b?c")));
-    EXPECT_FALSE(SameOrigin(QStringLiteral("http://h/a"), QStringLiteral("https://h/a")));
-    EXPECT_FALSE(SameOrigin(QStringLiteral("http://h:81/a"), QStringLiteral("http://h/a")));
-    EXPECT_FALSE(SameOrigin(QStringLiteral("http://h.evil/a"), QStringLiteral("http://h/a")));
-    EXPECT_FALSE(SameOrigin(QStringLiteral("/relative"), QStringLiteral("/relative")));
-    EXPECT_EQ(UrlOrigin(QStringLiteral("http://u:p@h:8080/a?b")), QStringLiteral("http://h:8080"));
 }
 
 }  // namespace

@@ -14,7 +14,16 @@ PortalWireTest::PortalWireTest()
                base + QStringLiteral("/wb"),      base + QStringLiteral("/centre"),
                QStringLiteral("1234567890"),      base + QStringLiteral("/passport"),
                base + QStringLiteral("/site91"),  QStringLiteral("c8fdb9fa7367736d2d706f7274616c")};
-    WriteChannelPortals(tp.p, portals);
+    const std::pair<const QString&, const QString&> values[] = {
+        {NineGamePortalKey, portals.nineGamePortal}, {UcLoginKey, portals.ucLogin},
+        {QqPortalKey, portals.qqPortal},             {QqOpenKey, portals.qqOpen},
+        {QqGameKey, portals.qqGame},                 {QqTokenKey, portals.qqToken},
+        {WeiboLoginKey, portals.weiboLogin},         {WeiboGameCentreKey, portals.weiboGameCentre},
+        {WeiboGameIdKey, portals.weiboGameId},       {NineOneAccountKey, portals.nineOneAccount},
+        {NineOneSiteKey, portals.nineOneSite},       {NineOneSaltKey, portals.nineOneSaltHex},
+    };
+    for (const auto& [key, value] : values)
+        WriteIniValue(tp.p, UserInfoSection, key, value);
 }
 
 QStringList PortalWireTest::lines() const

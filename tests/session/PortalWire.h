@@ -6,25 +6,8 @@
 #include "support/TestProgram.h"
 
 #include <QString>
-#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
-
-// Answers captcha questions as a user would: `answer` sees the picture path while the file exists.
-class CaptchaHost : public RecordingHost {
-public:
-    QString askCaptcha(const QString& imagePath, const QString& digits, int seconds) override
-    {
-        asked << imagePath;
-        askedDigits = digits;
-        askedSeconds = seconds;
-        return answer ? answer(imagePath) : QString();
-    }
-    std::function<QString(const QString& imagePath)> answer;
-    QStringList asked;
-    QString askedDigits;
-    int askedSeconds = 0;
-};
 
 class PortalWireTest : public ::testing::Test {
 protected:
@@ -39,7 +22,7 @@ protected:
     RoleRecord& addRole(const QString& channel);
 
     TestProgram tp;
-    CaptchaHost host;
+    RecordingHost host;
     RecordingServer server;
     ChannelPortalSettings portals;
 };

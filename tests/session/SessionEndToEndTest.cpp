@@ -37,12 +37,12 @@ TEST_F(SessionEndToEnd, OfficialRoleLogsInThroughThePortalThenThroughItsStoredUr
     EnsureLogin(s.p, 1);
 
     const RoleRecord& r = s.p.role(1);
-    EXPECT_EQ(s.p.GatewayUrl, s.server.baseUrl() + QStringLiteral("/s1/http.do"));
+    EXPECT_EQ(s.p.GatewayUrl, s.server.url(QStringLiteral("s1")) + QStringLiteral("/http.do"));
     EXPECT_EQ(s.p.CurrentRole, 1);
     EXPECT_EQ(r.GamePlayerName, QStringLiteral("赵安"));
     EXPECT_EQ(r.GamePlayerNation, QStringLiteral("魏"));
     EXPECT_EQ(r.nationNumber, 1);
-    EXPECT_TRUE(r.GameUrl.startsWith(s.server.baseUrl() + QStringLiteral("/s1/sanguo/index.jsp?")));
+    EXPECT_TRUE(r.GameUrl.startsWith(s.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?")));
     EXPECT_EQ(s.log(QStringLiteral("/official/game_gateway/http.do")).size(), 1);
     EXPECT_EQ(s.tp.host.roleListRefreshes, 1);
 
@@ -78,7 +78,7 @@ TEST_F(SessionEndToEnd, QihooRoleLogsIn)
 {
     s.addRole(1, Qihoo, QStringLiteral("li"), QStringLiteral("demo-li"), QStringLiteral("1区"));
     EnsureLogin(s.p, 1);
-    EXPECT_EQ(s.p.GatewayUrl, s.server.baseUrl() + QStringLiteral("/s1/http.do"));
+    EXPECT_EQ(s.p.GatewayUrl, s.server.url(QStringLiteral("s1")) + QStringLiteral("/http.do"));
     EXPECT_EQ(s.p.role(1).GamePlayerName, QStringLiteral("李智"));
     EXPECT_EQ(s.log(QStringLiteral("POST /360/oauth2/authorize")).size(), 1);
     EXPECT_EQ(s.log(QStringLiteral("POST /s1/login.do")).size(), 1);
@@ -120,9 +120,9 @@ TEST_F(SessionEndToEnd, StoredUrlOfAnotherServerIsErased)
     EnsureLogin(s.p, 2);
 
     // Erased, then replaced by the URL the portal leads to.
-    EXPECT_EQ(s.p.GatewayUrl, s.server.baseUrl() + QStringLiteral("/s2/http.do"));
+    EXPECT_EQ(s.p.GatewayUrl, s.server.url(QStringLiteral("s2")) + QStringLiteral("/http.do"));
     EXPECT_EQ(s.p.role(2).GamePlayerName, QStringLiteral("钱明"));
-    EXPECT_TRUE(s.p.role(2).GameUrl.startsWith(s.server.baseUrl() + QStringLiteral("/s2/")));
+    EXPECT_TRUE(s.p.role(2).GameUrl.startsWith(s.server.url(QStringLiteral("s2")) + QStringLiteral("/")));
     EXPECT_EQ(ReadIniSecret(s.p, RoleSection(2), QStringLiteral("GameUrl")), s.p.role(2).GameUrl);
     EXPECT_EQ(s.log(QStringLiteral("/official/game_gateway/http.do")).size(), 1);
 }

@@ -2,8 +2,8 @@
 
 #include "net/ActivityLog.h"
 #include "roles/Settings.h"
-#include "session/PortalSettings.h"
 #include "sim/Accounts.h"
+#include "support/SimPortals.h"
 
 namespace {
 // Hashing the demo passwords takes a while: make the world once and copy it.
@@ -20,15 +20,12 @@ SimSession::SimSession() : server(DemoWorld())
         std::lock_guard lock(logMutex_);
         log_ << line;
     });
+    server.setRequestTap([this](const sim::Request& request) {
+        std::lock_guard lock(logMutex_);
+        requests_.push_back(request);
+    });
     server.start();
-    const QString base = server.baseUrl();
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
-    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360/"));
-    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooClientIdKey,
-                  server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
-    WriteChannelPortals(p, DefaultChannelPortals(base));
-    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+    PointAtSim(p, server);
 }
 
 SimSession::~SimSession()
@@ -56,10 +53,17 @@ QStringList SimSession::log(const QString& part) const
     return part.isEmpty() ? log_ : log_.filter(part);
 }
 
+std::vector<sim::Request> SimSession::requests() const
+{
+    std::lock_guard lock(logMutex_);
+    return requests_;
+}
+
 void SimSession::clearLog()
 {
     std::lock_guard lock(logMutex_);
     log_.clear();
+    requests_.clear();
 }
 
 void SimSession::forgetSession()

@@ -17,6 +17,8 @@ public:
                  const QString& server);
     // The sim's request log since the last clearLog(); lines containing `part`.
     QStringList log(const QString& part = QString()) const;
+    // The requests themselves since the last clearLog(), with their headers and bodies.
+    std::vector<sim::Request> requests() const;
     void clearLog();
     // Forgets the live session, as another program run would start.
     void forgetSession();
@@ -30,4 +32,5 @@ public:
 private:
     mutable std::mutex logMutex_;
     QStringList log_;
+    std::vector<sim::Request> requests_;
 };

@@ -2,6 +2,7 @@
 #include "shell/Dates.h"
 #include "shell/GameError.h"
 #include "shell/Scheduler.h"
+#include "shell/TurnRules.h"
 #include "support/GameWorld.h"
 #include "support/TestProgram.h"
 
@@ -139,18 +140,44 @@ TEST_F(SchedulerFixture, BusyOrPausedTicksReturnAtOnce)
     EXPECT_FALSE(calls.isEmpty());
 }
 
-TEST_F(SchedulerFixture, FailedLoginPausesTenMinutes)
+// Roles 2 and 3 have no stored URL and may not use a portal: every login attempt fails.
+TEST_F(SchedulerFixture, AFailedLoginPausesThatRoleAloneUntilEveryRoleHasFailed)
 {
-    t.p.CycleRole = 2;   // role 2 has no stored URL and may not use a portal: every attempt fails
+    const QString failedAttempt = QStringLiteral("登陆失败，正在重新登录！");
+    t.p.CycleRole = 2;
     Tick();
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(t.p.CycleRole, 2);           // the same role is served again after the pause
+    EXPECT_EQ(t.p.LogText.count(failedAttempt), 6);
     EXPECT_EQ(t.p.LoginFailures, 0);
+    EXPECT_EQ(t.p.PauseUntil, 0);          // the others play on
+    EXPECT_EQ(t.p.CycleRole, 3);           // the next role gets the next tick
+    const double until = t.p.role(2).turns.restUntil;
+    EXPECT_NEAR(until, t.clock.now() + 10 * OneMinute, 2 * OneSecond);
+    EXPECT_TRUE(t.p.LogText.contains(QStringLiteral("2 [] 登录失败，本帐号暂停到") + FormatGeneralDate(until)
+                                     + QStringLiteral("，其他帐号继续")));
+
+    Tick();   // role 3 fails as well
+    LiveRole(1);   // (the failed logins ended the live session)
+    Tick();   // role 1 plays; the paused roles are passed over
+    EXPECT_EQ(calls, (QStringList{"1:0", "1:1", "1:2"}));
+    Tick();
+    EXPECT_EQ(t.p.LogText.count(failedAttempt), 12);
+    EXPECT_EQ(t.p.PauseUntil, 0);
+
+    // Once every ticked role has failed, play as a whole waits.
+    t.p.GatewayUrl.clear();
+    t.p.role(1).GameUrl.clear();
+    t.p.CycleRole = 1;
+    t.p.role(1).FarmDue = 0;
+    Tick();
     EXPECT_NEAR(t.p.PauseUntil, t.clock.now() + 10 * OneMinute, 2 * OneSecond);
     EXPECT_TRUE(t.p.LogText.contains(QStringLiteral("多次登录失败，等待10分钟后继续！") + FormatGeneralDate(t.p.PauseUntil)));
-    EXPECT_EQ(t.p.LogText.count(QStringLiteral("登陆失败，正在重新登录！")), 6);
+    EXPECT_EQ(t.p.LogText.count(failedAttempt), 18);
     Tick();
-    EXPECT_EQ(t.p.LogText.count(QStringLiteral("登陆失败，正在重新登录！")), 6);   // paused: nothing tried
+    EXPECT_EQ(t.p.LogText.count(failedAttempt), 18);   // paused: nothing tried
+    t.clock.advanceMs(10 * 60 * 1000 + 1000);
+    Tick();
+    EXPECT_EQ(t.p.LogText.count(failedAttempt), 24);   // every role is tried again
 }
 
 TEST_F(SchedulerFixture, AFailedTaskLogsOneLineAndWaitsTenMinutes)
@@ -167,11 +194,15 @@ TEST_F(SchedulerFixture, AFailedTaskLogsOneLineAndWaitsTenMinutes)
     };
     for (const auto& c : cases) {
         t.p.role(1).FarmDue = 0;
+        t.p.role(1).turns = RoleTurns{};
         t.p.CycleRole = 1;
         t.host.logLines.clear();
         farmThen = [&c](Program&) { c.fail(); };
         Tick();
-        EXPECT_EQ(t.p.CycleRole, 1);   // the turn ended there
+        // The turn ended there; after a failure the role rests and the next role is served.
+        const bool failed = c.dueAfterMinutes == 10;
+        EXPECT_EQ(t.p.CycleRole, failed ? 2 : 1) << c.line;
+        EXPECT_EQ(t.p.role(1).turns.restUntil > t.clock.now(), failed) << c.line;
         EXPECT_NEAR(t.p.role(1).FarmDue, t.clock.now() + c.dueAfterMinutes * OneMinute, OneSecond) << c.line;
         if (c.line) {
             ASSERT_EQ(t.host.logLines.size(), 1);
@@ -183,6 +214,8 @@ TEST_F(SchedulerFixture, AFailedTaskLogsOneLineAndWaitsTenMinutes)
 
     // A due time the task had already put further ahead is kept.
     t.p.role(1).FarmDue = 0;
+    t.p.role(1).turns = RoleTurns{};
+    t.p.CycleRole = 1;
     farmThen = [](Program& p) {
         p.role(1).FarmDue = p.clock->now() + 1;
         throw ScriptError(QStringLiteral("x"));
@@ -240,4 +273,44 @@ TEST(SchedulerQuizClock, IsReadOnceInTheMinuteBeforeTheQuiz)
     }
     EXPECT_EQ(w.bodiesWith(QStringLiteral("serverType=questionsanswers&eventID=1")).size(), 1);
     EXPECT_NEAR(w.role.QuizStart, w.p.clock->now() + 20 * OneSecond, 2 * OneSecond);
+}
+
+// A role whose turns keep failing rests longer each time, up to ten minutes; its logins for
+// failed turns come to at most six an hour.
+TEST(TurnRules, BackoffDoublesAndFailedTurnLoginsAreBoundPerHour)
+{
+    RoleTurns turns;
+    double now = 1000;
+    const double expectedSeconds[] = {30, 60, 120, 240, 480, 600, 600, 600};
+    std::vector<double> rests;
+    for (const double seconds : expectedSeconds) {
+        turns.loggedIn = false;
+        NoteFailedTurn(turns, now);
+        EXPECT_NEAR(turns.restUntil - now, seconds * OneSecond, 1e-9) << seconds;
+        EXPECT_FALSE(turns.loginPaused);
+        now = turns.restUntil;
+    }
+    NoteTurnDone(turns);
+    EXPECT_EQ(turns.failedTurns, 0);
+    NoteFailedTurn(turns, now);
+    EXPECT_NEAR(turns.restUntil - now, 30 * OneSecond, 1e-9);   // a turn that ran starts it over
+
+    // Every failed turn logged in: the sixth login within the hour rests the role until an hour
+    // after the first.
+    turns = RoleTurns{};
+    const double first = now;
+    for (int login = 1; login <= FailedTurnLoginsPerHour; ++login) {
+        turns.loggedIn = true;
+        NoteFailedTurn(turns, now);
+        if (login < FailedTurnLoginsPerHour) {
+            EXPECT_LT(turns.restUntil, first + 60 * OneMinute) << login;
+        }
+        now = turns.restUntil;
+    }
+    EXPECT_NEAR(turns.restUntil, first + 60 * OneMinute, 1e-9);
+
+    NoteFailedLogin(turns, now);
+    EXPECT_TRUE(LoginPaused(turns, now));
+    EXPECT_NEAR(turns.restUntil, now + 10 * OneMinute, 1e-9);
+    EXPECT_FALSE(LoginPaused(turns, now + 11 * OneMinute));
 }

@@ -1,4 +1,4 @@
-// What the simulated channel portals keep of their own: the 91 check code, the portal values
+// What the simulated channel portals keep of their own: the 91 login session, the portal values
 // and the accounts of every portal in the state file.
 #include "SimClient.h"
 
@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <QUrl>
 
 using namespace simtest;
 
@@ -18,52 +19,56 @@ namespace {
 
 class NineOneService : public ::testing::Test {
 protected:
-    // The account service's answer (gb2312) to a login of "wei"; `cookie` goes with it.
-    QString login(const QString& password, const QString& checkCode)
+    // The answer to a GET on a part of the world, with the cookie kept so far.
+    QString get(const QString& part, const QString& pathAndQuery, const char* charset = "GB18030")
+    {
+        const httplib::Headers headers = {{"Host", QUrl(sim.server.url(part)).authority().toStdString()},
+                                          {"Cookie", cookie.toStdString()}};
+        const auto answer = client.http.Get(pathAndQuery.toStdString(), headers);
+        if (answer && answer->has_header("Set-Cookie")) {
+            setCookie = QString::fromStdString(answer->get_header_value("Set-Cookie"));
+            cookie = setCookie.section(u';', 0, 0);
+        }
+        QStringDecoder decoder(charset);
+        return answer ? QString(decoder.decode(QByteArray::fromStdString(answer->body))) : QString();
+    }
+    // The account service's answer to a login.
+    QString login(const QString& user, const QString& password)
     {
         const QString digest = sim::NineOneDigest(password, sim::PortalValues().nineOneSaltHex);
-        const std::string path = ("/91passport/AjaxAction/AC_userlogin.ashx?CallBack=jsonp1&siteflag=255&nduseraction=login"
-                                  "&txtUserName=wei&txtPassword=" + digest + "&checkcode=" + checkCode).toStdString();
-        const auto answer = client.http.Get(path, headers());
-        if (answer && answer->has_header("Set-Cookie"))
-            cookie = QString::fromStdString(answer->get_header_value("Set-Cookie")).section(u';', 0, 0);
-        QStringDecoder gbk("GB18030");
-        return answer ? QString(gbk.decode(QByteArray::fromStdString(answer->body))) : QString();
+        return get(QStringLiteral("91passport"), "/AjaxAction/AC_userlogin.ashx?CallBack=jsonp1&siteflag=255&nduseraction=login"
+                                                  "&txtUserName=" + user + "&txtPassword=" + digest + "&checkcode=");
     }
-    // A new picture for the check code session: the code it shows.
-    QString picture()
-    {
-        const auto answer = client.http.Get("/91passport/AjaxAction/CheckCode.ashx?t=1", headers());
-        EXPECT_TRUE(answer && answer->body.rfind("\x89PNG\r\n\x1a\n", 0) == 0);
-        return sim.server.withWorld([this](sim::World& w) {
-            const sim::PortalTicket* session = w.findTicket(cookie.section(u'=', 1), QStringLiteral("91-check"));
-            return session ? session->data : QString();
-        });
-    }
-    httplib::Headers headers() const { return {{"Cookie", cookie.toStdString()}}; }
+    QString serverCheck() { return get(QStringLiteral("91"), QStringLiteral("/SGSD/RegCheckAjaxHandler.ashx?cmd=23&sc=0&cc=2&t=1"), "UTF-8"); }
 
     RunningSim sim;
     SimClient client{sim.server};
     QString cookie;
+    QString setCookie;
 };
 
-TEST_F(NineOneService, AsksForACheckCodeAfterAWrongPasswordOneTryPerPicture)
+TEST_F(NineOneService, AGoodLoginOpensASessionForEvery91HostWhichTheGameSiteAsksFor)
 {
-    EXPECT_TRUE(login("wrong", "").contains("帐号或密码错误"));
-    EXPECT_TRUE(login("demo-wei", "").contains("请输入验证码"));
-    ASSERT_TRUE(cookie.startsWith("ND_CHECK="));
+    EXPECT_EQ(serverCheck(), QStringLiteral("0|请先登录"));
+    const QString refused = login("wei", "wrong");
+    EXPECT_TRUE(refused.contains("帐号或密码错误"));
+    EXPECT_FALSE(refused.contains("登录成功"));
+    EXPECT_TRUE(cookie.isEmpty());
 
-    QString code = picture();
-    ASSERT_EQ(code.size(), 4);
-    EXPECT_TRUE(login("demo-wei", code == "0000" ? "1111" : "0000").contains("验证码错误"));
-    EXPECT_TRUE(login("demo-wei", code).contains("验证码错误"));   // that picture's code is used up
-    code = picture();
-    EXPECT_TRUE(login("wrong", code).contains("帐号或密码错误"));   // a good code does not excuse the password
-    code = picture();
-    EXPECT_TRUE(login("demo-wei", code).contains("登录成功"));
+    EXPECT_TRUE(login("wei", "demo-wei").contains("登录成功"));   // a wrong password locks nothing
     EXPECT_TRUE(cookie.startsWith("ND91="));
+    EXPECT_TRUE(setCookie.contains("Domain=91.localhost"));
+    EXPECT_TRUE(serverCheck().startsWith(QStringLiteral("1|LeftMenu=False|1,")));
+
+    // An account the service asks for a check code is refused, and the refusal says why.
+    sim.server.withWorld([](sim::World& w) {
+        sim::AddAccountsFromJson(w, QJsonDocument::fromJson(R"([{"portal":"91","user":"shen","password":"pw-shen","checkCode":true}])").array());
+    });
     cookie.clear();
-    EXPECT_TRUE(login("demo-wei", "").contains("登录成功"));   // a good login ends the check code
+    const QString asked = login("shen", "pw-shen");
+    EXPECT_TRUE(asked.contains("请输入验证码"));
+    EXPECT_FALSE(asked.contains("登录成功"));
+    EXPECT_TRUE(cookie.isEmpty());
 }
 
 TEST(ChannelPortalState, AccountsOfEveryPortalAndThePortalValuesComeBack)

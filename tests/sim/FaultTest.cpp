@@ -25,11 +25,11 @@ struct FaultFixture : ::testing::Test {
     {
         id = sim.server.withWorld([](sim::World& w) { return w.player("zhao", "s1")->id; });
         // the game answers a player only within the session its entry opened
-        client.post(client.baseUrl + "/s1/http.do", SimClient::EntryBody(client.officialStartPage("zhao", "demo-zhao", "1区")));
+        client.post(client.url("s1") + "/http.do", SimClient::EntryBody(client.officialStartPage("zhao", "demo-zhao", "1区")));
         std::lock_guard lock(sim.logMutex);
         sim.logLines.clear();
     }
-    Answer status() { return client.post(client.baseUrl + "/s1/http.do", kStatus + "&playerID=" + id); }
+    Answer status() { return client.post(client.url("s1") + "/http.do", kStatus + "&playerID=" + id); }
     void add(sim::FaultKind kind, const QString& match, std::optional<int> count = std::nullopt)
     {
         sim::FaultRule rule;
@@ -52,6 +52,8 @@ TEST_F(FaultFixture, EachKindAnswersAsItsName)
         {sim::FaultKind::GameTimeout, 200, ",\"error\":\"timeout\","},
         {sim::FaultKind::Refusal, 200, "\"error\":1"},
         {sim::FaultKind::BadJson, 200, "\"block\":[{\"value\":\"x\"},}"},
+        {sim::FaultKind::HugeCount, 200, "{\"error\":0,\"block\":{\"length\":2000000000}}"},
+        {sim::FaultKind::LongText, 200, "\"block\":\"xxxxxxxx"},
         {sim::FaultKind::SlowAnswer, 200, "\"error\":0"},   // the real answer, late
     };
     for (const auto& c : cases) {
@@ -74,7 +76,7 @@ TEST_F(FaultFixture, RulesHitTheirKindOnlyAndStopAfterTheirCount)
     add(sim::FaultKind::Refusal, "serverType=play");   // not a whole kind: never matches
     EXPECT_TRUE(status().body.isEmpty());
     // another kind passes untouched
-    EXPECT_TRUE(client.post(client.baseUrl + "/s1/http.do", "serverType=build&eventID=1&playerID=" + id)
+    EXPECT_TRUE(client.post(client.url("s1") + "/http.do", "serverType=build&eventID=1&playerID=" + id)
                     .body.contains("\"error\":0"));
     EXPECT_TRUE(status().body.isEmpty());
     EXPECT_TRUE(status().body.contains("\"error\":0"));
@@ -87,10 +89,29 @@ TEST_F(FaultFixture, SkipLetsTheFirstRequestsThroughAndPathPrefixesMatchPortals)
     rule.match = "/official/";
     rule.skip = 1;
     sim.server.faults().add(rule);
-    const QString login = client.baseUrl + "/official/game_gateway/webgame_sanguo/login2.jsp?channel=null";
+    const QString login = client.url("official") + "/game_gateway/webgame_sanguo/login2.jsp?channel=null";
     EXPECT_EQ(client.get(login).status, 200);
     EXPECT_EQ(client.get(login).status, 500);
     EXPECT_TRUE(status().body.contains("\"error\":0"));
+}
+
+TEST(Faults, MatchesByKindEventPathOrEveryGatewayRequest)
+{
+    const struct {
+        const char* match;
+        const char* kind;
+        bool hits;
+    } cases[] = {
+        {"*", "/official/login", true},
+        {"serverType=*", "serverType=farm&eventID=13", true},
+        {"serverType=*", "/s1/sanguo/index.jsp", false},   // a game page, not the gateway
+        {"serverType=farm", "serverType=farm&eventID=13", true},
+        {"serverType=farm", "serverType=farmX&eventID=1", false},
+        {"serverType=farm&eventID=1", "serverType=farm&eventID=13", false},
+        {"/official/", "/official/login", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sim::FaultMatches(QString::fromLatin1(c.match), QString::fromLatin1(c.kind)), c.hits) << c.match << " " << c.kind;
 }
 
 TEST(Faults, RateIsSeededAndRoughlyKept)
@@ -125,7 +146,7 @@ TEST_F(FaultFixture, NoAnswerHoldsPastTheClientTimeOutYetStopIsPrompt)
     std::thread held([&] {
         SimClient other(sim.server);
         other.http.set_read_timeout(30, 0);
-        other.post(other.baseUrl + "/s1/http.do", kStatus);
+        other.post(other.url("s1") + "/http.do", kStatus);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto before = std::chrono::steady_clock::now();

@@ -18,7 +18,7 @@ namespace {
 // A client of the gfan site that reads captchas with the program's recognizer.
 class GfanClient {
 public:
-    explicit GfanClient(sim::Server& server) : client(server), site(server.baseUrl() + QStringLiteral("/gfan"))
+    explicit GfanClient(sim::Server& server) : client(server), site(server.url(QStringLiteral("gfan")))
     {
         WriteIniValue(tp.p, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
     }
@@ -30,7 +30,7 @@ public:
     }
     QString readCaptcha()
     {
-        const auto result = client.http.Get("/gfan/pmxy/loginimg.php?t=00.123");
+        const auto result = client.http.Get("/pmxy/loginimg.php?t=00.123", {{"Host", sim::Hosts::hostName(QStringLiteral("gfan")).toStdString()}});
         EXPECT_TRUE(result && result->get_header_value("Content-Type") == "image/png");
         QImage picture;
         LoadPNG png;
@@ -73,7 +73,7 @@ TEST(GfanPortal, LoginWalksFromTheCaptchaToTheStartPage)
     const QString list = gfan.client.get(gfan.continuation()).body;
     EXPECT_EQ(list.count(QStringLiteral("<font class=\"input_text\">")), 3);
     const QString enter = gfan.client.get(ServerLinkOnList(list, QStringLiteral("3区"))).body;
-    EXPECT_TRUE(enter.contains(QStringLiteral("base href=\"") + sim.server.baseUrl() + QStringLiteral("/s3/")));
+    EXPECT_TRUE(enter.contains(QStringLiteral("base href=\"") + sim.server.url(QStringLiteral("s3")) + QStringLiteral("/")));
     const QString start = gfan.client.get(AfterNth(enter, QStringLiteral("window.location.href='"), 3, QStringLiteral("'"))).body;
     EXPECT_EQ(PageVar(start, "userName"), "gfan_wu");
     EXPECT_EQ(PageVar(start, "channel"), "gfan");

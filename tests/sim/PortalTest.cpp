@@ -22,7 +22,7 @@ TEST(Portal, OfficialLoginWalksToTheEntryOfTheChosenServer)
     QString gateway;
     const QString start = client.officialStartPage("zhao", "demo-zhao", "1区", &gateway);
 
-    EXPECT_EQ(gateway, sim.server.baseUrl() + "/s1/http.do");
+    EXPECT_EQ(gateway, sim.server.url("s1") + "/http.do");
     EXPECT_EQ(PageVar(start, "userName"), "zhao");
     EXPECT_EQ(PageVar(start, "sname"), "1区#");
     EXPECT_EQ(PageVar(start, "uuid"), "0A1B2C3D-1234-4ABC-8DEF-0123456789AB");   // as the login sent it
@@ -42,14 +42,14 @@ TEST(Portal, ServerListHasOneBlockPerServerWithItsLinkBeforeItsName)
 {
     RunningSim sim;
     SimClient client(sim.server);
-    const QString list = client.post(client.baseUrl + "/official/game_gateway/http.do",
+    const QString list = client.post(client.url("official") + "/game_gateway/http.do",
                                      "username=qian&password=demo-qian&serverType=sanguoGameWay&eventID=2&channel=null&uuid=X&v=3.0.0&hpage=2&x=10 &y=79")
                              .body;
     // the account dialog reads every name before "-</font>"
     EXPECT_EQ(list.count("<font class=\"input_text\">"), 3);
     for (const QString name : {"1区", "2区", "3区"}) {
         const QString link = ServerLinkOnList(list, name);
-        EXPECT_TRUE(link.startsWith(client.baseUrl + "/official/")) << name.toStdString();
+        EXPECT_TRUE(link.startsWith(client.url("official") + "/")) << name.toStdString();
         EXPECT_TRUE(list.contains("<font class=\"input_text\">" + name + "-</font>"));
     }
     EXPECT_NE(ServerLinkOnList(list, "1区"), ServerLinkOnList(list, "2区"));
@@ -62,7 +62,7 @@ TEST(Portal, QihooLoginWalksThroughTheCodeAndLoginDoToTheEntry)
     QString gateway;
     const QString start = client.qihooStartPage("li", "demo-li", "1区", &gateway);
 
-    EXPECT_EQ(gateway, sim.server.baseUrl() + "/s1/http.do");
+    EXPECT_EQ(gateway, sim.server.url("s1") + "/http.do");
     EXPECT_EQ(PageVar(start, "userName"), "qihoo_li");
     EXPECT_EQ(PageVar(start, "channel"), "qihoo360_c");
     EXPECT_EQ(PageVar(start, "uuid"), "");   // the client then uses the account name
@@ -76,19 +76,19 @@ TEST(Portal, QihooAuthorisationRedirectsWithACodeThatServesOnce)
     SimClient client(sim.server);
     const QString form = "client_id=" + sim::World().qihooClientId()
         + "&response_type=code&redirect_uri=oob&state=state&scope=basic&display=mobile.pay_v2&mid=&version=&DChannel=&type=qihoo&username=li&password=demo-li";
-    const Answer authorised = client.post(client.baseUrl + "/360/oauth2/authorize", form);
+    const Answer authorised = client.post(client.url("360") + "/oauth2/authorize", form);
     ASSERT_EQ(authorised.status, 302);
     ASSERT_TRUE(authorised.location.contains("code="));
     const QString code = authorised.location.mid(authorised.location.indexOf("code=") + 5);
     const QString body = "code=" + code + "&channel=qihoo360_c&eventID=2&serverType=sanguoGameWay&d=android";
 
-    const Answer servers = client.post(client.baseUrl + "/360/game_gateway/http.do", body);
+    const Answer servers = client.post(client.url("360game") + "/game_gateway/http.do", body);
     EXPECT_TRUE(servers.body.startsWith("{\"serverlist\""));
     EXPECT_EQ(servers.body.count("\"realname\":\""), 3);
     EXPECT_EQ(Json(servers).value("username").toString(), "qihoo_li");
     EXPECT_EQ(Json(servers).value("entertype").toString(), "3");
 
-    const Answer again = client.post(client.baseUrl + "/360/game_gateway/http.do", body);
+    const Answer again = client.post(client.url("360game") + "/game_gateway/http.do", body);
     EXPECT_FALSE(again.body.contains("serverlist"));
 }
 
@@ -96,7 +96,7 @@ TEST(Portal, WrongCredentialsGetTheErrorPageNotAServerList)
 {
     RunningSim sim;
     SimClient client(sim.server);
-    const QString official = "/official/game_gateway/http.do";
+    const QString official = "/game_gateway/http.do";
     const QString wrong[] = {
         "username=zhao&password=demo-qian&serverType=sanguoGameWay&eventID=2",
         "username=nobody&password=demo-zhao&serverType=sanguoGameWay&eventID=2",
@@ -104,7 +104,7 @@ TEST(Portal, WrongCredentialsGetTheErrorPageNotAServerList)
         "username=zhao&password=&serverType=sanguoGameWay&eventID=2",
     };
     for (const QString& form : wrong) {
-        const Answer page = client.post(client.baseUrl + official, form);
+        const Answer page = client.post(client.url("official") + official, form);
         EXPECT_EQ(page.status, 200) << form.toStdString();
         EXPECT_FALSE(page.body.contains("input_text")) << form.toStdString();
         EXPECT_FALSE(page.body.contains("window.location.href")) << form.toStdString();
@@ -119,7 +119,7 @@ TEST(Portal, WrongCredentialsGetTheErrorPageNotAServerList)
         "client_id=00000000000000000000000000000000" + qihoo + "&username=li&password=demo-li",
     };
     for (const QString& form : refused) {
-        const Answer answer = client.post(client.baseUrl + "/360/oauth2/authorize", form);
+        const Answer answer = client.post(client.url("360") + "/oauth2/authorize", form);
         EXPECT_EQ(answer.status, 200) << form.toStdString();
         EXPECT_TRUE(answer.location.isEmpty()) << form.toStdString();
     }
@@ -131,13 +131,13 @@ TEST(Portal, StoredGameLinkEntersAgainWithoutThePortal)
     QString link;
     {
         SimClient first(sim.server);
-        const QString list = first.post(first.baseUrl + "/official/game_gateway/http.do",
+        const QString list = first.post(first.url("official") + "/game_gateway/http.do",
                                         "username=zhao&password=demo-zhao&serverType=sanguoGameWay&eventID=2&uuid=U-1")
                                  .body;
         const QString entered = first.get(ServerLinkOnList(list, "2区")).body;
         link = AfterNth(entered, "window.location.href='", 3, "'");
     }
-    ASSERT_TRUE(link.startsWith(sim.server.baseUrl() + "/s2/sanguo/index.jsp?"));
+    ASSERT_TRUE(link.startsWith(sim.server.url("s2") + "/sanguo/index.jsp?"));
     SimClient fresh(sim.server);
     const Answer start = fresh.get(link);
     EXPECT_EQ(PageVar(start.body, "sname"), "2区#");
@@ -152,9 +152,14 @@ TEST(Portal, UnknownPathsAndMethodsAreAnsweredAsAWebServerWould)
 {
     RunningSim sim;
     SimClient client(sim.server);
-    EXPECT_EQ(client.get(client.baseUrl + "/s9/sanguo/index.jsp").status, 404);
+    EXPECT_EQ(client.get(client.url("s9") + "/sanguo/index.jsp").status, 404);
     EXPECT_EQ(client.get(client.baseUrl + "/nowhere").status, 404);
-    EXPECT_EQ(client.get(client.baseUrl + "/official/game_gateway/http.do").status, 405);
+    EXPECT_EQ(client.get(client.url("official") + "/game_gateway/http.do").status, 405);
+    // Each part answers on its own host only: not on the base address, not on another part's.
+    EXPECT_EQ(client.get(client.baseUrl + "/official/game_gateway/webgame_sanguo/login2.jsp").status, 404);
+    EXPECT_EQ(client.get(client.baseUrl + "/s1/sanguo/index.jsp").status, 404);
+    EXPECT_EQ(client.get(client.url("qq") + "/game_gateway/webgame_sanguo/login2.jsp").status, 404);
+    EXPECT_EQ(client.get(client.url("official") + "/game_gateway/webgame_sanguo/login2.jsp").status, 200);
 }
 
 }  // namespace

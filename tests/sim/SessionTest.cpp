@@ -24,11 +24,11 @@ struct SessionFixture : ::testing::Test {
     {
         const QString start = client.officialStartPage("zhao", "demo-zhao", serverName);
         ASSERT_FALSE(start.isEmpty());
-        client.post(client.baseUrl + "/" + server + "/http.do", SimClient::EntryBody(start));
+        client.post(client.url(server) + "/http.do", SimClient::EntryBody(start));
     }
     QString status(const char* server)
     {
-        return client.post(client.baseUrl + "/" + server + "/http.do", "serverType=player&eventID=1&playerID=" + idOf(server)).body;
+        return client.post(client.url(server) + "/http.do", "serverType=player&eventID=1&playerID=" + idOf(server)).body;
     }
     void shiftMinutes(int minutes)
     {

@@ -42,7 +42,7 @@ QString ServerLinkOnList(const QString& page, const QString& serverName)
 }
 
 SimClient::SimClient(const sim::Server& server)
-    : baseUrl(server.baseUrl()), http("127.0.0.1", server.port())
+    : server(server), baseUrl(server.baseUrl()), http("127.0.0.1", server.port())
 {
     http.set_read_timeout(5, 0);
 }
@@ -67,14 +67,20 @@ static std::string PathOf(const QString& url)
     return path.toStdString();
 }
 
+static httplib::Headers HostOf(const QString& url)
+{
+    const QUrl parsed(url);
+    return {{"Host", QStringLiteral("%1:%2").arg(parsed.host()).arg(parsed.port(80)).toStdString()}};
+}
+
 Answer SimClient::get(const QString& url)
 {
-    return ToAnswer(http.Get(PathOf(url)));
+    return ToAnswer(http.Get(PathOf(url), HostOf(url)));
 }
 
 Answer SimClient::post(const QString& url, const QString& body)
 {
-    return ToAnswer(http.Post(PathOf(url), body.toStdString(), "application/x-www-form-urlencoded"));
+    return ToAnswer(http.Post(PathOf(url), HostOf(url), body.toStdString(), "application/x-www-form-urlencoded"));
 }
 
 QString SimClient::EntryBody(const QString& startPage)
@@ -90,8 +96,8 @@ QString SimClient::EntryBody(const QString& startPage)
 QString SimClient::officialStartPage(const QString& user, const QString& password, const QString& serverName,
                                      QString* gatewayUrl)
 {
-    get(baseUrl + QStringLiteral("/official/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
-    const QString list = post(baseUrl + QStringLiteral("/official/game_gateway/http.do"),
+    get(url(QStringLiteral("official")) + QStringLiteral("/game_gateway/webgame_sanguo/login2.jsp?channel=null"));
+    const QString list = post(url(QStringLiteral("official")) + QStringLiteral("/game_gateway/http.do"),
                               QStringLiteral("username=%1&password=%2&serverType=sanguoGameWay&eventID=2&channel=null"
                                              "&uuid=0A1B2C3D-1234-4ABC-8DEF-0123456789AB&v=3.0.0&hpage=2&x=42 &y=17")
                                   .arg(user, password))
@@ -109,13 +115,13 @@ QString SimClient::qihooStartPage(const QString& user, const QString& password, 
                                   QString* gatewayUrl)
 {
     const Answer authorised = post(
-        baseUrl + QStringLiteral("/360/oauth2/authorize"),
+        url(QStringLiteral("360")) + QStringLiteral("/oauth2/authorize"),
         QStringLiteral("client_id=%1&response_type=code&redirect_uri=oob&state=state&scope=basic"
                        "&display=mobile.pay_v2&mid=&version=&DChannel=&type=qihoo&username=%2&password=%3")
             .arg(sim::World().qihooClientId(), user, password));
     if (authorised.status != 302) return {};
     const QString code = authorised.location.mid(authorised.location.indexOf(QStringLiteral("code=")) + 5);
-    const QString servers = post(baseUrl + QStringLiteral("/360/game_gateway/http.do"),
+    const QString servers = post(url(QStringLiteral("360game")) + QStringLiteral("/game_gateway/http.do"),
                                  QStringLiteral("code=%1&channel=qihoo360_c&eventID=2&serverType=sanguoGameWay&d=android")
                                      .arg(code))
                                 .body;

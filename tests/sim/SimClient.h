@@ -28,6 +28,7 @@ struct Answer {
     QString setCookie;
 };
 
+// Every request goes to the sim's socket with the Host its URL names.
 class SimClient {
 public:
     explicit SimClient(const sim::Server& server);
@@ -44,7 +45,11 @@ public:
     QString qihooStartPage(const QString& user, const QString& password, const QString& serverName,
                            QString* gatewayUrl = nullptr);
 
-    QString baseUrl;
+    // "http://passport.91.localhost:P": a part of the world on its own host.
+    QString url(const QString& prefix) const { return server.url(prefix); }
+
+    const sim::Server& server;
+    QString baseUrl;   // the control routes
     httplib::Client http;
 };
 

@@ -32,8 +32,8 @@ TEST(State, SavedWorldComesBackWhole_StoredLinksAndPasswordsStillWork)
         SimClient client(sim.server);
         const QString start = client.officialStartPage("sun", "demo-sun", "3区");
         // the path only: the next server runs on another port
-        storedLink = "/s3/sanguo/index.jsp?userName=sun&pwd=" + PageVar(start, "pwd");
-        QString gateway = sim.server.baseUrl() + "/s3/http.do";
+        storedLink = "/sanguo/index.jsp?userName=sun&pwd=" + PageVar(start, "pwd");
+        QString gateway = sim.server.url("s3") + "/http.do";
         client.post(gateway, SimClient::EntryBody(start));
         client.post(gateway, "serverType=createRole&userName=sun&playerName=孙明&country=2&playerID=0");
         sim.server.withWorld([&](sim::World& w) {
@@ -55,9 +55,9 @@ TEST(State, SavedWorldComesBackWhole_StoredLinksAndPasswordsStillWork)
 
     RunningSim again(std::move(loaded));
     SimClient client(again.server);
-    const QString start = client.get(again.server.baseUrl() + storedLink).body;
+    const QString start = client.get(again.server.url("s3") + storedLink).body;
     EXPECT_EQ(PageVar(start, "sname"), "3区#");
-    EXPECT_EQ(QJsonDocument::fromJson(client.post(again.server.baseUrl() + "/s3/http.do", SimClient::EntryBody(start)).body.toUtf8())
+    EXPECT_EQ(QJsonDocument::fromJson(client.post(again.server.url("s3") + "/http.do", SimClient::EntryBody(start)).body.toUtf8())
                   .object().value("playerName").toString(),
               "孙明");
     EXPECT_FALSE(client.officialStartPage("sun", "demo-sun", "3区").isEmpty());

@@ -284,8 +284,15 @@ void RecordingServer::serve(int fd)
         }
         if (!hasLength)
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "\r\n" + reply.body;
-        open = SendAll(fd, out) && request->header("Connection").compare("close", Qt::CaseInsensitive) != 0;
+        out += "\r\n";
+        if (reply.dripMs > 0) {
+            open = SendAll(fd, out);
+            for (qsizetype i = 0; open && i < reply.body.size(); ++i)
+                open = sleepUnlessStopped(reply.dripMs) && SendAll(fd, reply.body.mid(i, 1));
+        } else {
+            open = SendAll(fd, out + reply.body);
+        }
+        open = open && request->header("Connection").compare("close", Qt::CaseInsensitive) != 0;
     }
     std::lock_guard lock(mutex_);
     for (int& known : connectionFds_)

@@ -32,6 +32,7 @@ struct Reply {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;       // wait before answering
+    int dripMs = 0;        // send the body one byte at a time, this long apart
     bool never = false;    // keep the connection open and never answer
     bool drop = false;     // close the connection without answering
 

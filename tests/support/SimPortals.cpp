@@ -2,7 +2,8 @@
 
 #include "net/WinInetHttp.h"
 #include "roles/Settings.h"
-#include "session/PortalSettings.h"
+#include "shell/Clock.h"
+#include "shell/Host.h"
 #include "shell/Program.h"
 #include "sim/Accounts.h"
 
@@ -15,22 +16,25 @@ const sim::World& DemoWorld()
 }
 }  // namespace
 
-void PointPortalsAt(Program& p, sim::Server& server)
+void PointAtSim(Program& p, sim::Server& server)
 {
-    const QString base = server.baseUrl();
     IniFile::Batch batch(p.settings);
-    WriteIniValue(p, UserInfoSection, OfficialPortalKey, base + QStringLiteral("/official"));
-    WriteIniValue(p, UserInfoSection, QihooAuthKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooGatewayKey, base + QStringLiteral("/360"));
-    WriteIniValue(p, UserInfoSection, QihooClientIdKey, server.withWorld([](sim::World& w) { return w.qihooClientId(); }));
-    WriteChannelPortals(p, DefaultChannelPortals(base));
-    WriteIniValue(p, UserInfoSection, GfanSiteKey, base + QStringLiteral("/gfan"));
+    for (const auto& [key, value] : server.clientSettings())
+        WriteIniValue(p, UserInfoSection, key, value);
+}
+
+void PointAtSim(const QString& folder, sim::Server& server)
+{
+    SystemClock clock;
+    Host host;
+    Program p(clock, host, folder);
+    PointAtSim(p, server);
 }
 
 SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
 {
     server.start();
-    PointPortalsAt(p, server);
+    PointAtSim(p, server);
 }
 
 SimPortals::~SimPortals()

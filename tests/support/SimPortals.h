@@ -3,10 +3,15 @@
 // portal settings point at it.
 #include "sim/Server.h"
 
+#include <QString>
+
 struct Program;
 
-// Points every portal setting of the program at the world (one file write).
-void PointPortalsAt(Program& p, sim::Server& server);
+
+// Writes the settings that point a program at a running simulated world (each portal on its own
+// host), as the demo does; the folder variant for a program that runs as its own process.
+void PointAtSim(Program& p, sim::Server& server);
+void PointAtSim(const QString& folder, sim::Server& server);
 
 class SimPortals {
 public:

@@ -1,6 +1,5 @@
 #include "captcha/ui/frmCode.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,10 +89,4 @@ void frmCode::hideEvent(QHideEvent* event)
 {
     Timer1->stop();
     QDialog::hideEvent(event);
-}
-
-QImage CaptchaPicture(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
 }

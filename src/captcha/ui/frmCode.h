@@ -49,7 +49,3 @@ private:
     int ticks_ = 0;
     QString confirmed_;
 };
-
-// The picture file shown in the dialog (any format Qt reads, told by its content); a null
-// image when the file cannot be read.
-QImage CaptchaPicture(const QString& path);

@@ -6,6 +6,7 @@
 #include "shell/ui/Looks.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,8 +30,11 @@ frmBeibao::frmBeibao(Program& p, quint8 role, std::optional<ChooserList> chooser
     buttons->addWidget(second);
     buttons->addStretch(1);
     buttons->addWidget(settle);
+    lblUnlisted_ = new QLabel(this);
+    lblUnlisted_->setObjectName(QStringLiteral("lblUnlisted"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstBeibao_, 1);
+    layout->addWidget(lblUnlisted_);
     layout->addLayout(buttons);
     resize(520, 440);
 
@@ -48,9 +52,7 @@ frmBeibao::frmBeibao(Program& p, quint8 role, std::optional<ChooserList> chooser
         });
         connect(second, &QPushButton::clicked, this, [this] {
             const std::vector<bool> selected = selectedLines();
-            act([this, selected] {
-                DiscardSelected(p_, role_, lines_, selected, [this](const QString& q) { return p_.host->confirm(q); });
-            });
+            act([this, selected] { DiscardSelected(p_, role_, lines_, selected); });
         });
     }
     connect(settle, &QPushButton::clicked, this, [this] { act([this] { SettleBackpack(p_); }); });
@@ -67,6 +69,9 @@ std::vector<bool> frmBeibao::selectedLines() const
 void frmBeibao::showLines(const std::vector<bool>& selected)
 {
     setWindowTitle(BackpackCaption(p_.Roles[role_]));
+    const QString unlisted = UnlistedItemsNote(p_.Roles[role_]);
+    lblUnlisted_->setText(unlisted);
+    lblUnlisted_->setVisible(!unlisted.isEmpty());
     lstBeibao_->clear();
     for (size_t k = 0; k < lines_.size(); ++k) {
         lstBeibao_->addItem(lines_[k].text);
@@ -76,19 +81,29 @@ void frmBeibao::showLines(const std::vector<bool>& selected)
 
 void frmBeibao::pick(bool replace)
 {
-    p_.ChooserText = AddPickedItems(p_.ChooserText, lines_, selectedLines(), replace);
+    QStringList refused;
+    p_.ChooserText = AddPickedItems(p_.ChooserText, lines_, selectedLines(), replace, &refused);
+    if (!refused.isEmpty())
+        p_.host->message(RefusedItemsMessage(refused));
     accept();
 }
 
 void frmBeibao::act(const std::function<void()>& action)
 {
-    WaitCursor wait;
-    try {
-        action();
-        LoadBackpack(p_, role_);
-    } catch (const std::exception&) {
-        p_.host->message(LoadFailed);
+    bool ran = false;
+    {
+        DialogBusy busy(this);
+        ran = busy_.run([&] {
+            try {
+                action();
+                LoadBackpack(p_, role_);
+            } catch (const std::exception&) {
+                p_.host->message(LoadFailed);
+            }
+        });
     }
+    if (!ran)
+        return;
     if (!chooser_) {
         lines_ = BackpackLines(p_.Roles[role_]);
         showLines({});

@@ -1,10 +1,13 @@
 #pragma once
 #include "economy/BackpackView.h"
+#include "shell/BusyFlag.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 struct Program;
@@ -32,6 +35,8 @@ private:
     std::optional<ChooserList> chooser_;
     std::vector<BackpackLine> lines_;
     QListWidget* lstBeibao_ = nullptr;
+    QLabel* lblUnlisted_ = nullptr;   // the items past the first 121, when there are any
+    BusyFlag busy_;                   // "使用", "丢弃" or "整理背包" is talking to the game
 };
 
 // "选择" of a list in "自动使用": reads the backpack and lets the user pick items into `list`;

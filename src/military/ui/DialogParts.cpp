@@ -53,3 +53,19 @@ QWidget* NamedLine(QWidget* parent, const char* objectName, std::initializer_lis
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+DialogBusy::DialogBusy(QWidget* dialog)
+{
+    for (QWidget* control : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control->isEnabled()) {
+            control->setEnabled(false);
+            disabled_.emplace_back(control);
+        }
+}
+
+DialogBusy::~DialogBusy()
+{
+    for (const QPointer<QWidget>& control : disabled_)
+        if (control)
+            control->setEnabled(true);
+}

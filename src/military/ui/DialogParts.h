@@ -1,16 +1,18 @@
 #pragma once
 // Small makers for the military and item dialogs' controls: each control is named as the
 // program knows it (tests and screenshots find them by name).
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <initializer_list>
 #include <variant>
+#include <vector>
 
 class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QWidget;
 
 QPushButton* NamedButton(QWidget* parent, const char* objectName, const QString& caption);
 // A list in the aligned font; `multi` lets the user pick several rows with single clicks.
@@ -27,4 +29,18 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// While a dialog talks to the game its controls are disabled, so a click during the wait does
+// not start another read, and the cursor waits; both come back on every way out.
+class DialogBusy {
+public:
+    explicit DialogBusy(QWidget* dialog);
+    ~DialogBusy();
+    DialogBusy(const DialogBusy&) = delete;
+    DialogBusy& operator=(const DialogBusy&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> disabled_;
+    WaitCursor wait_;
 };

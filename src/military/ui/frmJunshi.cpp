@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 frmJunshi::frmJunshi(Program& p, quint8 role, QWidget* parent)
-    : QDialog(parent), p_(p), role_(role), rows_(ReadQueueRows(p.Roles[role]))
+    : QDialog(parent), p_(p), role_(role), list_(ReadQueueList(p.Roles[role]))
 {
     setObjectName(QStringLiteral("frmJunshi"));
     setWindowTitle(JunshiCaption(p.Roles[role]));
@@ -65,16 +65,16 @@ QWidget* frmJunshi::buildEquip()
             p_.EquipOrder = QStringLiteral(",");
         txtWjList_->setText(OrderedGeneralNames(p_.Roles[role_], p_.EquipOrder));
     });
-    connect(equip, &QPushButton::clicked, this, [this, equip] {
+    connect(equip, &QPushButton::clicked, this, [this] {
         if (txtWjList_->text().isEmpty())
             return;
         bool done = false;
-        runTool(equip, [&] { done = EquipBest(p_, role_, chkALv_->isChecked()); });
+        runTool([&] { done = EquipBest(p_, role_, chkALv_->isChecked()); });
         p_.host->message(QStringLiteral("换装") + (done ? QStringLiteral("完毕") : QStringLiteral("失败")) + u'！');
     });
-    connect(strip, &QPushButton::clicked, this, [this, strip] {
+    connect(strip, &QPushButton::clicked, this, [this] {
         if (!txtWjList_->text().isEmpty())
-            runTool(strip, [this] { StripEquipment(p_, role_); });
+            runTool([this] { StripEquipment(p_, role_); });
     });
     return box;
 }
@@ -106,9 +106,9 @@ QWidget* frmJunshi::buildTools()
             txtMain_->setText(PickedPiecesText(p_.Roles[role_]));
     });
     connect(smelt, &QPushButton::clicked, this,
-            [this, smelt] { runTool(smelt, [this] { RunSmelting(p_, role_, Text1_->text()); }); });
-    connect(strengthen, &QPushButton::clicked, this, [this, strengthen] {
-        runTool(strengthen, [this] { RunStrengthening(p_, role_, Text2_->text(), Check1_->isChecked()); });
+            [this] { runTool([this] { RunSmelting(p_, role_, Text1_->text()); }); });
+    connect(strengthen, &QPushButton::clicked, this, [this] {
+        runTool([this] { RunStrengthening(p_, role_, Text2_->text(), Check1_->isChecked()); });
     });
     return box;
 }
@@ -153,7 +153,7 @@ QWidget* frmJunshi::buildQueue()
 void frmJunshi::showRows(const std::vector<int>& selected)
 {
     lstOfficer_->clear();
-    for (const QueueRow& row : rows_)
+    for (const QueueRow& row : list_.rows)
         lstOfficer_->addItem(QueueRowText(row.definition, row.runsToday));
     for (const int row : selected)
         if (row >= 0 && row < lstOfficer_->count())
@@ -166,24 +166,13 @@ int frmJunshi::singleSelectedRow() const
     return selected.size() == 1 ? lstOfficer_->row(selected.front()) : -1;
 }
 
-bool frmJunshi::editEntry(int row)
+void frmJunshi::editEntry(int row)
 {
-    const QString edited = row < 0 ? QString() : rows_[static_cast<size_t>(row)].definition;
+    const QString edited = row < 0 ? QString() : list_.rows[static_cast<size_t>(row)].definition;
     frmOfficer dialog(p_, role_, edited, this);
     dialog.exec();
-    const QString result = dialog.result();
-    if (result == BatchSavedMarker) {
-        reject();   // the batch save wrote other roles: this role's list stays as stored
-        return false;
-    }
-    if (row < 0 && !result.isEmpty()) {
-        rows_.push_back({result, 0});
-        showRows({});
-    } else if (row >= 0) {
-        rows_[static_cast<size_t>(row)] = {result, 0};
-        showRows({row});
-    }
-    return true;
+    const int selected = ApplyEditedEntry(list_, row, dialog.result());
+    showRows(selected < 0 ? std::vector<int>{} : std::vector<int>{selected});
 }
 
 void frmJunshi::moveRow(int by)
@@ -193,41 +182,45 @@ void frmJunshi::moveRow(int by)
         p_.host->message(QStringLiteral("请选择挂机队列"));
         return;
     }
-    showRows({MoveQueueRow(rows_, row, by) ? row + by : row});
+    showRows({MoveQueueRow(list_, row, by) ? row + by : row});
 }
 
 void frmJunshi::deleteRows()
 {
-    for (int row = lstOfficer_->count() - 1; row >= 0; --row)
-        if (lstOfficer_->item(row)->isSelected())
-            rows_.erase(rows_.begin() + row);
+    std::vector<bool> selected;
+    for (int row = 0; row < lstOfficer_->count(); ++row)
+        selected.push_back(lstOfficer_->item(row)->isSelected());
+    DeleteQueueRows(list_, selected);
     showRows({});
 }
 
 void frmJunshi::saveRows()
 {
-    QStringList definitions;
-    for (const QueueRow& row : rows_)
-        definitions << row.definition;
-    SaveQueueList(p_, role_, definitions);
+    SaveQueueList(p_, role_, QueueDefinitions(list_));
     if (p_.settings.lastWriteFailed()) {
         p_.host->message(QStringLiteral("无法写入设置文件：") + QDir::toNativeSeparators(p_.settingsPath()));
         return;
     }
+    list_.edited = false;
     accept();
 }
 
-void frmJunshi::runTool(QPushButton* button, const std::function<void()>& tool)
+void frmJunshi::reject()
 {
-    button->setEnabled(false);
-    {
-        WaitCursor wait;
+    if (busy_.busy() || (list_.edited && !p_.host->confirm(UnsavedListQuestion)))
+        return;
+    QDialog::reject();
+}
+
+void frmJunshi::runTool(const std::function<void()>& tool)
+{
+    DialogBusy busy(this);
+    busy_.run([&tool] {
         try {
             tool();
         } catch (const std::exception&) {   // the tools log what went wrong
         }
-    }
-    button->setEnabled(true);
+    });
 }
 
 void OpenMilitarySettings(Program& p, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include "military/QueueForm.h"
+#include "shell/BusyFlag.h"
 
 #include <QDialog>
 
@@ -27,16 +28,20 @@ private:
     void showRows(const std::vector<int>& selected);
     // The one selected row, or -1.
     int singleSelectedRow() const;
-    // Opens "攻击设置" for a definition; false when the dialog was closed by a batch save.
-    bool editEntry(int row);
+    // Opens "攻击设置" for a definition (-1: a new one).
+    void editEntry(int row);
     void moveRow(int by);
     void deleteRows();
     void saveRows();
-    void runTool(QPushButton* button, const std::function<void()>& tool);
+    // Esc and the window's close button: unsaved edits are dropped only when the user agrees.
+    void reject() override;
+    // An equipment tool, with the dialog's controls disabled while it talks to the game.
+    void runTool(const std::function<void()>& tool);
 
     Program& p_;
     quint8 role_;
-    std::vector<QueueRow> rows_;   // the list being edited, row for row
+    QueueListEdit list_;   // the list being edited, row for row
+    BusyFlag busy_;
     QListWidget* lstOfficer_ = nullptr;
     QCheckBox* chkALv_ = nullptr;
     QLineEdit* txtWjList_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -201,9 +202,11 @@ void frmOfficer::readBoxes()
 template <typename Step>
 void frmOfficer::withGame(Step&& step)
 {
+    if (form_.reading.busy())
+        return;
     readBoxes();
     {
-        WaitCursor wait;
+        DialogBusy busy(this);
         try {
             step();
         } catch (const GameError&) {
@@ -215,7 +218,10 @@ void frmOfficer::withGame(Step&& step)
 
 void frmOfficer::generalsChanged()
 {
-    withGame([this] { ReadSelectedWj(p_, form_); });
+    bool taken = true;
+    withGame([this, &taken] { taken = ReadSelectedWj(p_, form_); });
+    if (!taken && !form_.reading.busy())
+        p_.host->message(TooManyGeneralsMessage);
 }
 
 void frmOfficer::modeClicked(int option)
@@ -245,17 +251,28 @@ void frmOfficer::saveClicked()
 
 void frmOfficer::batchSaveClicked()
 {
-    Command1_->setEnabled(false);
-    Command2_->setEnabled(false);
+    if (form_.reading.busy())
+        return;
     readBoxes();
     QString why;
     std::optional<std::vector<quint8>> saved;
     {
-        WaitCursor wait;
-        saved = BatchSaveTribute(p_, form_, &why);
+        DialogBusy busy(this);
+        // Each small account is logged in to look at its targets: the user sees how far it got
+        // and may stop.
+        QProgressDialog progress(QStringLiteral("正在查看小号的进贡目标…"), QStringLiteral("停止"), 0, 1, this);
+        progress.setObjectName(QStringLiteral("batchProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        form_.reading.run([&] {
+            saved = BatchSaveTribute(p_, form_, &why, [&progress](int done, int total) {
+                progress.setMaximum(std::max(total, 1));
+                progress.setValue(done);
+                progress.setLabelText(QStringLiteral("正在查看小号的进贡目标…（%1/%2）").arg(done).arg(total));
+                return !progress.wasCanceled();
+            });
+        });
     }
-    Command1_->setEnabled(true);
-    Command2_->setEnabled(true);
     if (!saved) {
         p_.host->message(why);
         return;

@@ -79,8 +79,7 @@ frmOther::frmOther(Program& p, QWidget* parent) : SettingsDialog(p, "frmOther", 
 QWidget* frmOther::buildFarm()
 {
     QGroupBox* box = frame(QStringLiteral("农场设置"));
-    cobFarm_ = Combo(box, "cobFarm", FarmDurationNames());
-    cobFarm_->setPlaceholderText(QStringLiteral("只收获"));   // farm mode 0, none of the choices
+    cobFarm_ = Combo(box, "cobFarm", FarmChoiceNames());
     txtFarm_ = lineEdit("txtFarm", 11);
     txtFarm_->setPlaceholderText(QStringLiteral("30%:35%:35%"));
     auto* layout = new QVBoxLayout(box);
@@ -157,21 +156,27 @@ QWidget* frmOther::buildProgramWide()
     (new QVBoxLayout(browser))->addWidget(txtIE_);
     layout->addWidget(browser);
 
+    QGroupBox* web = frame(QStringLiteral("手机网页（在浏览器中查看和控制挂机）"));
+    txtWeb_ = lineEdit("txtWeb");
+    txtWeb_->setPlaceholderText(QStringLiteral("留空则不开启，例如 127.0.0.1:8480"));
+    txtWeb_->setToolTip(QStringLiteral("网页的地址和端口；不是本机地址时需要 TLS 证书（见说明）"));
+    (new QVBoxLayout(web))->addWidget(txtWeb_);
+    layout->addWidget(web);
+
     QGroupBox* backpack = frame(QStringLiteral("背包空间不够，且有元宝时自动扩充"));
-    QCheckBox* expand = checkBox(QStringLiteral("Check1"), QStringLiteral("自动扩充背包"));
-    expand->setEnabled(false);
-    expand->setToolTip(QStringLiteral("此功能尚未提供"));
-    (new QVBoxLayout(backpack))->addWidget(expand);
+    Check1_ = checkBox(QStringLiteral("Check1"), QStringLiteral("自动扩充背包"));
+    Check1_->setToolTip(QStringLiteral("背包只剩不到2格且元宝不少于20时，用元宝扩充10格"));
+    (new QVBoxLayout(backpack))->addWidget(Check1_);
     layout->addWidget(backpack);
     layout->addStretch(1);
-    for (QGroupBox* box : {quiz, timeOut, browser, backpack})
+    for (QGroupBox* box : {quiz, timeOut, browser, web, backpack})
         box->setFlat(true);
     return column;
 }
 
 void frmOther::showForm(const OtherForm& form)
 {
-    cobFarm_->setCurrentIndex(form.farmDuration);
+    cobFarm_->setCurrentIndex(form.farmDuration + 1);
     txtFarm_->setText(form.farmShares);
     for (size_t k = 0; k < stars_.size(); ++k)
         stars_[k]->setCurrentIndex(form.questStars[k]);
@@ -183,12 +188,14 @@ void frmOther::showForm(const OtherForm& form)
     txtWctx_->setText(form.quizSeconds);
     txtHttpTimeOut_->setText(form.timeOutSeconds);
     txtIE_->setText(form.browserPath);
+    Check1_->setChecked(form.expandBackpack);
+    txtWeb_->setText(form.webAddress);
 }
 
 OtherForm frmOther::form() const
 {
     OtherForm form;
-    form.farmDuration = cobFarm_->currentIndex();
+    form.farmDuration = cobFarm_->currentIndex() - 1;
     form.farmShares = txtFarm_->text();
     for (size_t k = 0; k < stars_.size(); ++k)
         form.questStars[k] = stars_[k]->currentIndex();
@@ -200,6 +207,8 @@ OtherForm frmOther::form() const
     form.quizSeconds = txtWctx_->text();
     form.timeOutSeconds = txtHttpTimeOut_->text();
     form.browserPath = txtIE_->text();
+    form.expandBackpack = Check1_->isChecked();
+    form.webAddress = txtWeb_->text();
     return form;
 }
 
@@ -214,6 +223,15 @@ bool frmOther::save(const std::vector<quint8>& roles)
     // Asked once, before anything is written: Cancel saves nothing and the dialog stays open.
     if (TreatsNoState(f) && !confirm(QStringLiteral("确定不进行武将医疗吗？")))
         return false;
+    QString web;
+    if (!ServeChangedWebAddress(p_, f, &web)) {
+        message(web);
+        return false;
+    }
     SaveOtherForm(p_, f, roles);
+    if (!web.isEmpty())
+        message(web);
+    if (FarmPlanKept(f))
+        message(FarmPlanKeptMessage);
     return true;
 }

@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 
 // "其它设置": the selected role's farm plan, quest stars, hospital, arena and black market, and
-// the program-wide quiz time, time-out and browser. "赠送设置（当前账号）" opens the gift settings.
+// the program-wide quiz time, time-out, browser and web page address. "赠送设置（当前账号）" opens the gift settings.
 class frmOther : public SettingsDialog {
     Q_OBJECT
 public:
@@ -39,4 +39,6 @@ private:
     QLineEdit* txtWctx_ = nullptr;
     QLineEdit* txtHttpTimeOut_ = nullptr;
     QLineEdit* txtIE_ = nullptr;
+    QLineEdit* txtWeb_ = nullptr;
+    QCheckBox* Check1_ = nullptr;   // 自动扩充背包
 };

@@ -520,6 +520,12 @@ void frmMain::setStatusLabel(int index, const QString& text)
 
 void frmMain::showReport(const QString& path) { ShowReportWindow(path, this); }
 
+bool frmMain::showNotice(const QString& title, const QString& text)
+{
+    notices_.show(title, text);
+    return true;
+}
+
 // A dialog's message box belongs above the dialog.
 QWidget* frmMain::messageParent()
 {
@@ -532,10 +538,15 @@ void frmMain::message(const QString& text)
     QMessageBox::information(messageParent(), QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-bool frmMain::confirm(const QString& text)
+namespace {
+bool Ask(QWidget* parent, const QString& text, QMessageBox::StandardButton preset)
 {
-    return QMessageBox::question(messageParent(), QStringLiteral("Quillmoor"),
-                                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+    return QMessageBox::question(parent, QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                 QMessageBox::Ok | QMessageBox::Cancel, preset)
            == QMessageBox::Ok;
 }
+}  // namespace
+
+bool frmMain::confirm(const QString& text) { return Ask(messageParent(), text, QMessageBox::Ok); }
+
+bool frmMain::confirmDestructive(const QString& text) { return Ask(messageParent(), text, QMessageBox::Cancel); }

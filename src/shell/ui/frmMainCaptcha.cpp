@@ -2,10 +2,10 @@
 #include "captcha/ui/frmCode.h"
 #include "shell/ui/frmMain.h"
 
-QString frmMain::askCaptcha(const QString& imagePath, const QString& digits, int seconds)
+QString frmMain::askCaptcha(const QImage& picture, const QString& digits, int seconds)
 {
     if (!codeDialog_)
         codeDialog_ = new frmCode(this);
-    codeDialog_->prepare(CaptchaPicture(imagePath), digits, seconds);
+    codeDialog_->prepare(picture, digits, seconds);
     return codeDialog_->ask().value_or(QString());
 }
