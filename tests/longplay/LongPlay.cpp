@@ -318,6 +318,7 @@ private:
         out_.requests = recorder_.requests();
         out_.tasks = recorder_.tasks();
         out_.roleDays = recorder_.roleDays();
+        out_.mostRefused = recorder_.mostRefused(10);
         if (host_.stopped)
             out_.findings.push_back({QStringLiteral("progress"), 0, NoTask, recorder_.dayOf(worldMs()),
                                      QStringLiteral("play stopped by itself (no role ticked any more)")});

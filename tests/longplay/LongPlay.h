@@ -42,6 +42,7 @@ struct Outcome {
     std::map<int, TaskTally> tasks;
     std::map<std::pair<int, int>, RoleDay> roleDays;
     std::vector<DayFigures> dayFigures;
+    std::vector<Refusal> mostRefused;   // what the game refused most often
     std::vector<Finding> findings;
     std::vector<KnownFault> unusedExemptions;   // listed, but nothing fell under them
 

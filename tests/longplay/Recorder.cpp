@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 namespace longplay {
@@ -172,6 +173,11 @@ void Recorder::exchange(const sim::Request& req, const sim::Reply& reply, const 
         HourCount& count = hourCounts_[{role, Key{request, answer}}];
         ++count.times;
         count.task = task;
+        if (verdict == Verdict::Refusal) {
+            Refusal& r = refusals_[{role, Key{request, answer}}];
+            if (r.times++ == 0)
+                r = Refusal{role, task, request, answer.left(160), 1};
+        }
     }
     if (IsSpending(req) && verdict == Verdict::Success)
         pendingSpend_[role] = request;
@@ -252,6 +258,17 @@ std::vector<WastedSpending> Recorder::wastedSpending() const
 {
     std::lock_guard lock(mutex_);
     return wasted_;
+}
+
+std::vector<Refusal> Recorder::mostRefused(size_t count) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Refusal> all;
+    for (const auto& [key, r] : refusals_)
+        all.push_back(r);
+    std::sort(all.begin(), all.end(), [](const Refusal& a, const Refusal& b) { return a.times > b.times; });
+    all.resize(std::min(all.size(), count));
+    return all;
 }
 
 qint64 Recorder::requests() const

@@ -39,6 +39,15 @@ struct BusyRetry {
     QString answer;
 };
 
+// An act the game refused, with how often it refused it the same way over the run.
+struct Refusal {
+    int role = 0;
+    int task = NoTask;
+    QString request;
+    QString answer;
+    qint64 times = 0;
+};
+
 // A purchase or a use whose purpose then failed in the same run of the task.
 struct WastedSpending {
     int role = 0;
@@ -74,6 +83,8 @@ public:
     qint64 sent(int role, const QString& kind) const;
     std::vector<BusyRetry> busyRetries() const;
     std::vector<WastedSpending> wastedSpending() const;
+    // The acts refused most often, the most frequent first.
+    std::vector<Refusal> mostRefused(size_t count) const;
     qint64 requests() const;
     // Requests that act (not only read) and succeeded, of every role so far.
     qint64 actingSuccesses() const;
@@ -99,6 +110,7 @@ private:
     int sameAnswerLimit_;
     std::map<std::pair<QString, QString>, int> roles_;   // (game user, server) -> role
     std::map<std::pair<QString, QString>, int> players_; // (server, player id) -> role
+    std::map<std::pair<int, Key>, Refusal> refusals_;     // per role
     int currentRole_ = 0;
     int currentTask_ = NoTask;
     qint64 hour_ = -1;

@@ -65,6 +65,11 @@ QString ReportText(const Outcome& o)
             << QString::number(d.requests).rightJustified(11) << QString::number(d.rssKb).rightJustified(9)
             << QString::number(d.logBytes).rightJustified(12) << QString::number(d.reports).rightJustified(10) << "\n";
 
+    out << "\nRefused most often (role, task: request -> answer)\n";
+    for (const Refusal& r : o.mostRefused)
+        out << QString::number(r.times).rightJustified(8) << "  role " << r.role << ", " << TaskTitle(r.task).trimmed() << ": "
+            << r.request.left(90) << " -> " << r.answer.left(70) << "\n";
+
     int open = 0, known = 0;
     for (const Finding& f : o.findings)
         (f.known ? known : open) += 1;
