@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 namespace longplay {
@@ -72,7 +73,7 @@ void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const
             if (const sim::Army* army = w.armies().find(player->serverId, player->id); army && treatsPoison)
                 for (const sim::General& g : army->generals)
                     if (g.state == u"中毒" && (g.status == u"空闲" || g.busyUntil <= now) && g.curePrice() <= player->money)
-                        sample.hurtAndCurable = true;
+                        sample.hurtAndCurable << g.id;
             const sim::City* city = w.economy().find(player->serverId, player->id);
             if (const sim::Academy* a = w.academies().find(player->serverId, player->id); a && city)
                 sample.academyIdle = CanResearch(*a, *city, *player, now);
@@ -200,7 +201,9 @@ void Checker::sampledProgress()
             tell(s.role, 6, s.day, QStringLiteral("left mail attachments waiting for more than a day"));
         if (!before)
             continue;
-        if (s.hurtAndCurable && before->hurtAndCurable && s.battlesSent > before->battlesSent && ticked(s.role, 4))
+        const bool stillHurt = std::any_of(s.hurtAndCurable.begin(), s.hurtAndCurable.end(),
+                                           [&](const QString& id) { return before->hurtAndCurable.contains(id); });
+        if (stillHurt && s.battlesSent > before->battlesSent && ticked(s.role, 4))
             tell(s.role, 4, s.day, QStringLiteral("sent generals out while a poisoned general stayed uncured for an hour and copper allowed"));
         if (s.academyIdle && before->academyIdle && s.researchesSent == before->researchesSent && ticked(s.role, 3))
             tell(s.role, 3, s.day, QStringLiteral("left the academy idle for an hour without trying a research while one was affordable"));

@@ -5,6 +5,7 @@
 #include "LongPlay.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -21,7 +22,7 @@ struct WorldSample {
     int role = 0;
     int day = 0;
     qint64 ms = 0;
-    bool hurtAndCurable = false;     // a general at home poisoned, and the copper to cure it
+    QStringList hurtAndCurable;      // generals at home poisoned, with the copper to cure each
     bool academyIdle = false;        // no research running, and one the role could start
     qint64 battlesSent = 0;          // the role's requests so far: battles (a cure comes before each)
     qint64 researchesSent = 0;       // ... research starts
