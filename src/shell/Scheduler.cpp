@@ -37,8 +37,12 @@ void Login(Program& p, quint8 role)
     turns.pauseTold = false;
 }
 
+// In the minute before the quiz the start stays "under a minute away" however often it is read:
+// one reading a minute is enough, or every role's turn would log the role in to read it again.
 bool QuizClockStale(const RoleRecord& role, double now)
 {
+    if (now - role.QuizClockReadAt < OneMinute)
+        return false;
     return role.ServerDayStart < now - 1.0 || role.QuizStart < now + OneMinute;
 }
 
