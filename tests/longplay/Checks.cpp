@@ -79,7 +79,8 @@ void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const
                 sample.academyIdle = CanResearch(*a, *city, *player, now);
             if (sim::PlayerAffairs* affairs = w.affairs().find(player->serverId, player->id))
                 for (const sim::Quest& q : affairs->quests[sim::kLordQuest].quests)
-                    sample.lordQuestsWaiting += q.state == sim::kQuestFinished || (q.state == sim::kQuestRunning && q.endsAt <= now);
+                    if (q.state == sim::kQuestFinished || (q.state == sim::kQuestRunning && q.endsAt <= now))
+                        sample.lordQuestsWaiting << q.id;
             if (const sim::SocialLife* life = w.society().find(player->serverId, player->id))
                 for (const sim::Mail& m : life->mails)
                     // the gift event's mails are taken only when they bring recruitment scrolls
@@ -201,13 +202,16 @@ void Checker::sampledProgress()
             tell(s.role, 6, s.day, QStringLiteral("left mail attachments waiting for more than a day"));
         if (!before)
             continue;
-        const bool stillHurt = std::any_of(s.hurtAndCurable.begin(), s.hurtAndCurable.end(),
-                                           [&](const QString& id) { return before->hurtAndCurable.contains(id); });
+        // The same general, the same quest: another one a little later is no neglect.
+        const auto inBoth = [](const QStringList& now, const QStringList& earlier) {
+            return std::any_of(now.begin(), now.end(), [&](const QString& id) { return earlier.contains(id); });
+        };
+        const bool stillHurt = inBoth(s.hurtAndCurable, before->hurtAndCurable);
         if (stillHurt && s.battlesSent > before->battlesSent && ticked(s.role, 4))
             tell(s.role, 4, s.day, QStringLiteral("sent generals out while a poisoned general stayed uncured for an hour and copper allowed"));
         if (s.academyIdle && before->academyIdle && s.researchesSent == before->researchesSent && ticked(s.role, 3))
             tell(s.role, 3, s.day, QStringLiteral("left the academy idle for an hour without trying a research while one was affordable"));
-        if (s.lordQuestsWaiting > 0 && before->lordQuestsWaiting > 0 && ticked(s.role, 14))
+        if (inBoth(s.lordQuestsWaiting, before->lordQuestsWaiting) && ticked(s.role, 14))
             tell(s.role, 14, s.day, QStringLiteral("left a finished lord quest unclaimed for an hour"));
     }
 }

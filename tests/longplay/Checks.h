@@ -26,7 +26,7 @@ struct WorldSample {
     bool academyIdle = false;        // no research running, and one the role could start
     qint64 battlesSent = 0;          // the role's requests so far: battles (a cure comes before each)
     qint64 researchesSent = 0;       // ... research starts
-    int lordQuestsWaiting = 0;       // finished lord quests whose reward waits
+    QStringList lordQuestsWaiting;   // finished lord quests whose reward waits
     int oldAttachments = 0;          // mails with an attachment waiting for more than a day
 };
 void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const Recorder& recorder, int day,
