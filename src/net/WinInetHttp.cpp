@@ -89,6 +89,15 @@ qint64 SecondBoundaries(double from, double to)
     };
     return seconds(to) - seconds(from);
 }
+
+// Counts a request under way for as long as it lives.
+struct Busy {
+    int& count;
+    explicit Busy(int& c) : count(c) { ++count; }
+    ~Busy() { --count; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 }
 
 // One request on an easy handle. The client keeps one idle handle for the next request,
@@ -176,6 +185,16 @@ WinInetHttp::~WinInetHttp()
 {
     curl_easy_cleanup(spareEasy_);
     curl_multi_cleanup(multi_);
+}
+
+void WinInetHttp::CloseConnections()
+{
+    if (transfers_ > 0)
+        return;   // a request under way keeps its connection
+    curl_easy_cleanup(spareEasy_);
+    spareEasy_ = nullptr;
+    curl_multi_cleanup(multi_);
+    multi_ = curl_multi_init();
 }
 
 void WinInetHttp::startTransfer(Transfer& t)
@@ -271,9 +290,11 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
 {
     const std::shared_ptr<WinInetHttp> keepAlive = weak_from_this().lock();
     IsTimeOut = 0;
+    answeredTimeOut_ = false;
     WaitMs(p_, 0);
     if (!IsHttpUrl(url))
         return {};
+    const Busy busy(transfers_);
     const QString referer = resolvedReferer();
     lastUrl_ = url;
     lastPostData_ = postData;
@@ -340,8 +361,10 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         }
         p_.TrafficChars += result.size() + lastHead_.size();
     }
-    if (result.contains(ServerTimeOutMarker))
+    if (result.contains(ServerTimeOutMarker)) {
+        answeredTimeOut_ = true;
         result.clear();
+    }
     WaitMs(p_, 0);
     return result;
 }
@@ -356,6 +379,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     if (path.isEmpty())
         throw HttpError("not a file name in the program folder: " + fileName.toStdString());
 
+    const Busy busy(transfers_);
     Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
     if (!cookie_.isEmpty() && cookieGoesTo(url, url))

@@ -152,6 +152,7 @@ struct LinkedRoles : ::testing::Test {
     }
     ~LinkedRoles() override
     {
+        p.Sessions.forgetAll();
         p.Http.reset();
         server.stop();
     }

@@ -216,7 +216,7 @@ TEST_F(QuizWire, WithoutRoleOneTheRoundEnds)
     w.atQuestion(3);
     StartQuiz(w.p);
     w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=quiz1&pwd=stale");
-    w.p.GatewayUrl.clear();
+    ForgetKeptSession(w.p, 1);   // its session is gone, and a login fails
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();
     EXPECT_EQ(w.p.Quiz.QuizQuestionNo, 32);

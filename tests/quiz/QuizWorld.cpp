@@ -30,6 +30,7 @@ QuizWorld::QuizWorld() : server(sim::World(7))
 
 QuizWorld::~QuizWorld()
 {
+    p.Sessions.forgetAll();
     p.Http.reset();
     server.stop();
 }
