@@ -49,7 +49,7 @@ Hotspot FriendRequestFor(World& world, PlayerAffairs& a, const Player& player)
 }
 
 // Every new player finds a lord quest finished and waiting for its reward, three on offer, a
-// friend request, an event prompt, a message and three war reports.
+// friend request, an event prompt, a message and four war reports.
 void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
 {
     for (int kind = 0; kind < kQuestKinds; ++kind) {
@@ -83,7 +83,11 @@ void LayOut(World& world, PlayerAffairs& a, const Player& player, qint64 now)
     battle.result = QStringLiteral("W");
     battle.lottery = true;
     WarReport march = report(3, "敌军来袭", "", "npc", "黄巾军");
-    a.reports = {plunder, battle, march};
+    // A kind only the game's own window describes, whose bonus only it claims: it stays listed
+    // with its bonus.
+    WarReport relief = report(kReliefReport, "援军战报", "defend", "孟优", "孟获");
+    relief.lottery = true;
+    a.reports = {plunder, battle, march, relief};
 }
 
 // The element of a list of affairs with that id; null when there is none.

@@ -66,7 +66,7 @@ struct Hotspot {
 
 struct WarReport {
     QString id;
-    int kind = 0;          // "junqingType": 3 attack on the way, 5 plunder, 8 battle, 10 prestige battle
+    int kind = 0;          // "junqingType": 3 attack on the way, 5 plunder, 8 battle, 10 prestige battle, 13 relief
     QString title;
     bool read = false;
     bool lottery = false;  // a battle won with a lottery still to draw
@@ -78,6 +78,7 @@ struct WarReport {
     std::vector<std::pair<int, qint64>> rewards;   // resource (0 wood, 1 iron, 2 food, 3 copper), amount
 };
 inline const QString kWarReportAlertId = QStringLiteral("4000");
+constexpr int kReliefReport = 13;   // an ally's relief army: a bonus the game's own window claims
 
 // ---- targets --------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@ namespace sim {
 namespace {
 
 constexpr int kMostFriends = 30;
+constexpr int kGiftOfficeLevel = 3;   // a younger office has no gift sends at all
 const char* const kFriendGiftTitle = "好友赠礼";
 
 // Who speaks in every server's chat besides its players.
@@ -57,7 +58,10 @@ const Item* ItemNamed(const City& city, const QString& name)
     return nullptr;
 }
 
-int SendMax(const SocialLife& life) { return kBaseSends + (life.extraSends ? kExtraSends : 0); }
+int SendMax(const City& city, const SocialLife& life)
+{
+    return city.officeLevel() < kGiftOfficeLevel ? 0 : kBaseSends + (life.extraSends ? kExtraSends : 0);
+}
 
 Json GiftPage(CityCall& c)
 {
@@ -77,7 +81,7 @@ Json GiftPage(CityCall& c)
                                                                          {"articleID", token ? token->aid : QStringLiteral("0")}})},
                                                  {"useArticleCount", life.extraSends ? 1 : 0},
                                                  {"sendCount", life.sendsToday},
-                                                 {"sendMaxCount", SendMax(life)}})}});
+                                                 {"sendMaxCount", SendMax(c.city, life)}})}});
 }
 
 // The receiver of a gift gets it by mail, if it is a player of the world.
@@ -107,7 +111,9 @@ Json SendGift(CityCall& c)
     for (const QString& fid : fids)
         if (!c.city.neighbour(fid, 1))
             return Refusal(4, QStringLiteral("对方不是您的好友"));
-    if (life.sendsToday + fids.size() > SendMax(life))
+    if (c.city.officeLevel() < kGiftOfficeLevel)
+        return Refusal(6, QStringLiteral("官府%1级开放赠送礼物").arg(kGiftOfficeLevel));
+    if (life.sendsToday + fids.size() > SendMax(c.city, life))
         return Refusal(5, QStringLiteral("今日赠送次数不足"));
 
     life.sendsToday += int(fids.size());

@@ -23,6 +23,8 @@ Json OpenMail(CityCall& c)
     Mail* m = MailOf(c);
     if (!m)
         return Refusal(1, QStringLiteral("邮件不存在"));
+    if (MailExpired(*m, c.now))
+        return Refusal(4, QStringLiteral("该邮件已过期"));
     if (m->status == 1 || m->status == 3)
         ++m->status;
     Json appendix = Json::array();
@@ -37,6 +39,8 @@ Json TakeAttachment(CityCall& c)
     Mail* m = MailOf(c);
     if (!m)
         return Refusal(1, QStringLiteral("邮件不存在"));
+    if (MailExpired(*m, c.now))
+        return Refusal(4, QStringLiteral("该邮件已过期"));
     if (!HasAttachment(*m))
         return Refusal(2, QStringLiteral("该邮件没有附件"));
     if (!GiveAll(c.city, {{m->attachment, m->num}}))

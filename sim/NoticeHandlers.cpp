@@ -138,6 +138,9 @@ Json ReportBlock(const WarReport& w, const Player& player)
     case 8:
         return Json::object({{"type", w.side}, {"enemyOfficerName", w.enemyOfficer}, {"result", w.result},
                              {"canChoujiang", w.lottery}, {"shujuID", w.id}, {"reportID", w.id}});
+    case kReliefReport:
+        return Json::object({{"type", w.side}, {"enemyName", w.enemy}, {"helper", w.enemyOfficer},
+                             {"bonus", Json::object({{"name", QStringLiteral("援军谢礼")}, {"copper", 300}})}});
     default:
         return Json::object({{"enemyName", w.enemy}, {"result", w.result}, {"amount", w.amount}});
     }

@@ -14,7 +14,6 @@ namespace sim {
 namespace {
 
 constexpr qint64 kDayMs = 24 * kHourMs;
-constexpr qint64 kMailKeptMs = 7 * kDayMs;
 const char* const kFriendGiftTitle = "好友赠礼";
 
 Rng DayRng(const World& world, const QString& key, const QString& day)
@@ -44,7 +43,7 @@ void StartDay(SocialLife& life, Rng& rng, const QString& day, const City& city, 
     const QString serial = QString(day).remove(u'-').right(4);
     life.holidayQuests = {{serial + QStringLiteral("01"), 10, dayStart}, {serial + QStringLiteral("02"), 20, dayStart + 12 * kHourMs}};
 
-    std::erase_if(life.mails, [now](const Mail& m) { return m.sentAt + kMailKeptMs <= now; });
+    std::erase_if(life.mails, [now](const Mail& m) { return MailExpired(m, now); });
     if (first)
         life.deliver(QStringLiteral("系统奖励"), QStringLiteral("欢迎来到三国时代，请收下新手奖励。"), QStringLiteral("2级铜币箱"), 1, now);
     std::vector<const Neighbour*> friends;
@@ -126,6 +125,8 @@ void SocialLife::deliver(const QString& title, const QString& content, const QSt
 {
     mails.insert(mails.begin(), Mail{nextMailId++, title, content, attachment, num, attachment.isEmpty() ? 1 : 3, now});
 }
+
+bool MailExpired(const Mail& mail, qint64 now) { return mail.sentAt + kMailKeptMs <= now; }
 
 Mail* SocialLife::mail(int id)
 {

@@ -27,6 +27,10 @@ struct Mail {
     qint64 sentAt = 0;
 };
 
+// A mail is kept seven days: after that it no longer opens, and the next server day removes it.
+inline constexpr qint64 kMailKeptMs = 7 * 24 * kHourMs;
+bool MailExpired(const Mail& mail, qint64 now);
+
 struct HolidayQuest {
     QString taskId;
     qint64 yuanbao = 0;

@@ -126,6 +126,17 @@ Player* World::player(const QString& gameUser, const QString& serverId)
     return nullptr;
 }
 
+// Each server numbers its own players, as the game does: the same id names different players
+// on different servers.
+qint64 World::nextPlayerId(const QString& serverId) const
+{
+    qint64 next = kFirstPlayerId;
+    for (const Player& p : players_)
+        if (p.serverId == serverId)
+            next = std::max(next, p.id.toLongLong() + 1);
+    return next;
+}
+
 Player* World::playerById(const QString& serverId, const QString& id)
 {
     for (Player& p : players_)
@@ -150,7 +161,7 @@ Player& World::createPlayer(const QString& gameUser, const QString& serverId, co
     if (nameTaken(serverId, name))
         throw std::invalid_argument("player name \"" + name.toStdString() + "\" is taken on " + serverId.toStdString());
     Player p;
-    p.id = QString::number(nextPlayerId_++);
+    p.id = QString::number(nextPlayerId(serverId));
     p.gameUser = gameUser;
     p.serverId = serverId;
     p.name = name;
@@ -234,7 +245,6 @@ QJsonObject World::toJson() const
                        {"portalValues", QJsonObject{{"qqToken", portalValues_.qqToken},
                                                     {"weiboGameId", portalValues_.weiboGameId},
                                                     {"nineOneSalt", portalValues_.nineOneSaltHex}}},
-                       {"nextPlayerId", nextPlayerId_},
                        {"servers", servers},
                        {"accounts", accounts},
                        {"players", players},
@@ -307,8 +317,6 @@ World World::fromJson(const QJsonObject& json)
     World world(top.bigNumber("seed"));
     world.rng_.setState(top.bigNumber("rng"));
     world.clock_.setOffsetMs(top.bigSignedNumber("clockOffsetMs"));
-    const qint64 savedNextPlayerId = top.number("nextPlayerId");
-    qint64 highestPlayerId = 0;
     // names go into pages and scripts: a hand-edited file gets the same checks as new input
     try {
         world.setQihooClientId(top.text("qihooClientId"));
@@ -341,10 +349,11 @@ World World::fromJson(const QJsonObject& json)
             const Fields f{o, QStringLiteral("player")};
             Player& p = world.createPlayer(f.text("gameUser"), f.text("server"), f.text("name"), int(f.number("nation")));
             bool numeric = false;
-            const qint64 id = f.text("id").toLongLong(&numeric);
+            f.text("id").toLongLong(&numeric);
             if (!numeric) throw std::invalid_argument("player id \"" + f.text("id").toStdString() + "\" is not a number");
+            if (const Player* other = world.playerById(p.serverId, f.text("id")); other && other != &p)
+                throw std::invalid_argument("player id \"" + f.text("id").toStdString() + "\" is taken on " + p.serverId.toStdString());
             p.id = f.text("id");
-            highestPlayerId = std::max(highestPlayerId, id);
             p.step = int(f.number("step"));
             p.execution = f.number("execution");
             p.shengwang = f.number("shengwang");
@@ -357,7 +366,6 @@ World World::fromJson(const QJsonObject& json)
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(std::string("world: ") + e.what());
     }
-    world.nextPlayerId_ = std::max(savedNextPlayerId, highestPlayerId + 1);
     if (json.contains(QStringLiteral("economy")))
         world.economy_ = Economy::fromJson(json.value(QStringLiteral("economy")).toObject());
     if (json.contains(QStringLiteral("quiz")))

@@ -67,7 +67,7 @@ struct PortalTicket {
 };
 
 struct Player {
-    QString id;               // decimal, unique in the world
+    QString id;               // decimal, unique on its server (other servers use the same ids)
     QString gameUser;
     QString serverId;
     QString name;
@@ -165,6 +165,9 @@ public:
     static World load(const QString& path);           // throws std::runtime_error
 
 private:
+    static constexpr qint64 kFirstPlayerId = 10001;
+    qint64 nextPlayerId(const QString& serverId) const;
+
     quint64 seed_;
     Rng rng_;
     WorldClock clock_;
@@ -173,7 +176,6 @@ private:
     std::vector<GameServer> servers_;
     std::deque<Account> accounts_;   // deques keep references stable while growing
     std::deque<Player> players_;
-    qint64 nextPlayerId_ = 10001;
     Economy economy_;
     Quiz quiz_;
     Society society_;

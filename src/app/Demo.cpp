@@ -90,8 +90,8 @@ void SetUpDemoQuiz(sim::Server& server)
 }
 
 // A question bank that already knows every third question of the game's pool, as one handed on
-// by other players would: the quiz answers those from the bank and finds the others with the
-// probe roles.
+// by other players would, a few of its answers wrong: the quiz answers those from the bank,
+// finds the others with the probe roles, and corrects the wrong ones it meets.
 void WriteStarterBank(Program& p)
 {
     const auto& pool = sim::QuizPool();
@@ -101,7 +101,8 @@ void WriteStarterBank(Program& p)
         for (size_t k = 0; k < 4; ++k)
             options[k] = QString::fromUtf8(pool[i].options[k]);
         FillQuestionList(q, QString::fromUtf8(pool[i].text), options);
-        q[5] = AnswerPrefix + q[1];   // the pool lists the right option first
+        const bool wrong = i % 12 == 3;
+        q[5] = AnswerPrefix + q[wrong ? 2 : 1];   // the pool lists the right option first
         AppendTextFile(p, QuestionBankFile, BankEntry(q));
     }
 }

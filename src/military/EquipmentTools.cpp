@@ -33,6 +33,15 @@ const EquipSlot* SlotAt(const Program& p, quint8 role, SlotPlace at)
     return &r.generals[size_t(at.general)].equipment[size_t(at.type)];
 }
 
+// The worn pieces as the game has them now: a roster read since the last look (re-equipping
+// reads one) leaves the slots empty, and the tools would find nothing to work on.
+void ReadWornPieces(Program& p, quint8 role) { ReadGeneralEquipment(p, role, 0, 0); }
+
+void LogMissing(Program& p, quint8 role, const WorkPiece& w)
+{
+    WriteLog(p, role, QStringLiteral("装备【") + w.name + QStringLiteral("】不在武将身上，跳过"));
+}
+
 }  // namespace
 
 bool Smelt(Program& p, quint8 role, const QString& spareId, const QString& wornId, const QString& generalId,
@@ -73,9 +82,14 @@ bool RunStrengthening(Program& p, quint8 role, const QString& rateText, bool buy
 {
     const int minRate = LeadingCount(rateText) == 0 ? DefaultMinRate : LeadingCount(rateText);
     try {
+        ReadWornPieces(p, role);
         for (const WorkPiece& w : WorkListByLevel(p.role(role).equipmentWorkList)) {
             const SlotPlace at = FindWornPiece(p.role(role), w.id);
-            const QString generalId = at.found() ? p.role(role).generals[size_t(at.general)].id : QString();
+            if (!SlotAt(p, role, at)) {
+                LogMissing(p, role, w);
+                continue;
+            }
+            const QString generalId = p.role(role).generals[size_t(at.general)].id;
             int lowRate = -1;
             for (int tries = 0; tries < MaxTriesPerPiece; ++tries) {
                 const EquipSlot* slot = SlotAt(p, role, at);
@@ -163,12 +177,15 @@ bool RunSmelting(Program& p, quint8 role, const QString& gainText)
 {
     const int minGain = LeadingCount(gainText) == 0 ? DefaultMinGain : LeadingCount(gainText);
     try {
+        ReadWornPieces(p, role);
         for (const WorkPiece& w : WorkListByLevel(p.role(role).equipmentWorkList)) {
             SmeltTarget target;
             target.at = FindWornPiece(p.role(role), w.id);
             const EquipSlot* slot = SlotAt(p, role, target.at);
-            if (!slot)
+            if (!slot) {
+                LogMissing(p, role, w);
                 continue;
+            }
             target.slot = *slot;
             target.generalId = p.role(role).generals[size_t(target.at.general)].id;
             SmeltInto(p, role, target, w.useLevel, minGain);

@@ -5,8 +5,9 @@ struct Program;
 
 // The two manual tools for the pieces the user picked (the role's equipment work list):
 // strengthening at the blacksmith while the success rate is high enough, and smelting spare
-// pieces into them while the gain is large enough. Both work on the pieces the roster's
-// equipment slots hold, the lowest use level first.
+// pieces into them while the gain is large enough. Both read what the generals wear first and
+// work on those pieces, the lowest use level first; a picked piece no general wears is logged
+// and passed over.
 
 // Smelts a spare piece into a worn one; logs the judged answer and, on success, reads the
 // contribution again. True on success.

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QStringView>
 
+#include <utility>
+#include <vector>
+
 namespace {
 const QString Crlf = QStringLiteral("\r\n");
 const QString OptionTail = QString(8, QLatin1Char(' '));
@@ -68,4 +71,32 @@ QString RefusalReason(int error)
     case 5: return QStringLiteral("回答错误");
     default: return QStringLiteral("其他原因");
     }
+}
+
+QString ReplaceBankAnswer(const QString& bank, const QString& questionLine, const QString& answerLine, bool* replaced)
+{
+    if (replaced)
+        *replaced = false;
+    if (questionLine.isEmpty())
+        return bank;
+    // Lines as [start, end) without their line end, so that every other byte stays as it was.
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype start = 0; start <= bank.size();) {
+        const qsizetype lf = bank.indexOf(u'\n', start);
+        qsizetype end = lf < 0 ? bank.size() : lf;
+        const qsizetype next = lf < 0 ? bank.size() + 1 : lf + 1;
+        if (end > start && bank.at(end - 1) == u'\r')
+            --end;
+        lines.emplace_back(start, end);
+        start = next;
+    }
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (QStringView(bank).mid(lines[i].first, lines[i].second - lines[i].first) != questionLine)
+            continue;
+        const auto [from, to] = lines[i + 2];
+        if (replaced)
+            *replaced = true;
+        return bank.left(from) + answerLine + bank.mid(to);
+    }
+    return bank;
 }

@@ -36,3 +36,8 @@ int MatchOption(const QuestionList& q, const QString& answerLine);
 // Why the game refused an answer, for the log: "题目已切换" (1), "答题未开启" (2),
 // "回答错误" (5), "其他原因" otherwise.
 QString RefusalReason(int error);
+
+// The bank with the answer line of the first entry whose question line is questionLine
+// replaced by answerLine (its line end kept); the bank as it is when it has no such entry.
+// `replaced` tells which.
+QString ReplaceBankAnswer(const QString& bank, const QString& questionLine, const QString& answerLine, bool* replaced = nullptr);

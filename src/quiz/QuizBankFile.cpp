@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 // Every line end (CR LF, LF, or CR alone as an old editor writes it) as CR LF, the bank's own.
@@ -57,4 +58,26 @@ QString ReadQuestionBank(Program& p)
     const QString bank = path.isEmpty() ? QString() : ReadBank(p, path);
     WaitMs(p, 0);
     return bank;
+}
+
+bool ReplaceAnswerInBankFile(Program& p, const QString& questionLine, const QString& answerLine)
+{
+    const QString path = FileInProgramFolder(p.programDir, QuestionBankFile);
+    QFile in(path);
+    if (path.isEmpty() || QFileInfo(path).size() > MaxQuestionBankBytes || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const TextFileEncoding encoding = EncodingOfTextFile(bytes);
+    bool replaced = false;
+    const QString text = ReplaceBankAnswer(DecodeTextFile(bytes), questionLine, answerLine, &replaced);
+    if (!replaced)
+        return false;
+    const int bom = encoding == TextFileEncoding::Utf8 ? 3 : encoding == TextFileEncoding::CodePage ? 0 : 2;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.left(bom) + EncodeForTextFile(text, encoding)) < 0 || !out.commit()) {
+        TellWriteFailure(p, path, QStringLiteral("the corrected answer is kept for this run only"));
+        return false;
+    }
+    return true;
 }

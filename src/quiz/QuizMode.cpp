@@ -94,6 +94,9 @@ void StartQuiz(Program& p)
     quiz.wrongFor = 0;
     quiz.wrongOptions.clear();
     quiz.results.clear();
+    quiz.over.clear();
+    quiz.claimTries.clear();
+    quiz.wrongInBank.clear();
     p.host->setQuizMode(true);
 }
 
@@ -127,6 +130,7 @@ void QuizTimerTick(Program& p)
             quiz.QuizQuestionNo = QuizModeEnds;
         }
         if (quiz.QuizQuestionNo == QuizModeEnds) {
+            ClaimRemainingRewards(p);   // however the round ended, nobody's reward is left behind
             EndQuizMode(p);
             return;
         }

@@ -3,6 +3,7 @@
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
+#include "net/AnswerValues.h"
 #include "net/GameRequests.h"
 #include "net/Js.h"
 #include "session/PageText.h"
@@ -63,7 +64,18 @@ void QuizLogin(Program& p, quint8 role)
 
 int AnswerError(Program& p, const QString& answer)
 {
-    return static_cast<int>(JsNumber(p.JsSlots[0].GetJs(QStringLiteral("error"), answer)));
+    Js& js = p.JsSlots[0];
+    try {
+        js.SetJs(answer);
+    } catch (const ScriptError&) {
+        return NoAnswerError;
+    }
+    const QJsonValue error = OptionalValue(js, QStringLiteral("error"));
+    if (error.isDouble())
+        return static_cast<int>(error.toDouble());
+    bool numeric = false;
+    const int value = error.toString().trimmed().toInt(&numeric);
+    return numeric ? value : NoAnswerError;
 }
 
 bool OnQuizServer(const Program& p, quint8 role) { return p.Roles[role].GameServer == p.Roles[1].GameServer; }
@@ -74,16 +86,10 @@ qint16 FetchQuestion(Program& p, QuestionList& q, quint8 role)
     const QString answer = SendGameRequest(p, QuizStateQuery);
     js.SetJs(answer);
     const qint64 status = Number(js, "InterrogatorResponsor.status");
+    p.Quiz.claimRefused = false;
     if (status == 0) {
-        if (answer.contains(UnclaimedReward)) {
-            js.SetJs(SendGameRequest(p, QuizRewardQuery));
-            const QString score = JsText(js.GetJs(QStringLiteral("playerquestion.currentScore")));
-            const QString rank = JsText(js.GetJs(QStringLiteral("playerquestion.ranking")));
-            WriteLog(p, role,
-                     QStringLiteral("领取文策天下奖励：【 ") + JsText(js.GetJs(QStringLiteral("playerquestion.award[0]")))
-                         + QStringLiteral(" 礼金】   得分：") + score + QStringLiteral("排名：") + rank);
-            p.Quiz.results[role] = QStringLiteral("得分 ") + score + QStringLiteral(" 排名 ") + rank;
-        }
+        if (answer.contains(UnclaimedReward))
+            ClaimQuizReward(p, role);
         return QuizOver;
     }
     if (status == 1) {
@@ -117,6 +123,7 @@ void QuizTiming(Program& p, quint8 role, int mode)
         quiz.QuizScore = static_cast<qint16>(Number(js, "playerquestion.currentScore"));
     }
     const quint32 now = p.clock->tickCount();
+    quiz.questionEndsTick = TickAfter(now, left + ready);
     if (n == quiz.QuizQuestionNo && quiz.QuizQuestionNo == quiz.QuizLastAnswered) {
         if (mode == 1)
             QuizNextTick(p) = TickAfter(now, left + ready);

@@ -1,6 +1,8 @@
 #pragma once
 // What the quiz's steps share: the requests, the tick arithmetic and the round's bookkeeping of
 // its roles.
+#include "quiz/QuizBank.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,7 +27,8 @@ quint32 TickAfter(quint32 now, qint64 ms);
 quint32& QuizNextTick(Program& p);
 
 // A role fails this many times in a row (no login, no answer, a refusal of its own) and the
-// round goes on without it; without role 1 the round ends.
+// round goes on without it; without role 1 the round ends. Whatever the role then gets
+// through (a question read, an answer the game judged) starts the count again.
 inline constexpr int QuizTryLimit = 3;
 bool QuizDropped(const Program& p, quint8 role);
 // Runs what the role does in a step; a failure counts against the role and is thrown on.
@@ -35,7 +38,23 @@ void QuizRoleWorked(Program& p, quint8 role);
 
 // Logs the role in for the quiz (no refreshes beyond the player status).
 void QuizLogin(Program& p, quint8 role);
-// The "error" of an answer (999 when it is no answer at all).
+// The "error" of an answer: NoAnswerError when it is no answer, or has no numeric "error" (an
+// answer the game did not judge is never taken as accepted).
+inline constexpr int NoAnswerError = 999;
 int AnswerError(Program& p, const QString& answer);
+
+// Claims the role's reward (the live role's session) and logs what the game gave; a refusal is
+// logged as such and sets QuizState::claimRefused.
+void ClaimQuizReward(Program& p, quint8 role);
+// After the last question, role 1's state `c` just read (its reward claimed with it): every
+// other role still in the round whose quiz is not settled yet is asked for its state, which
+// claims its reward. True when every one of them is settled; a refused claim is tried again at
+// later calls, a few times at most.
+bool ClaimRewards(Program& p, QuestionList& q, qint16& c);
+// Whatever ends the quiz mode: one last claim for every role still in the round that has not
+// settled its reward. Failures are passed over.
+void ClaimRemainingRewards(Program& p);
+// How long to wait before claiming again: longer after every refused claim.
+qint64 ClaimRetryMs(const Program& p);
 // Whether the role answers with role 1's server.
 bool OnQuizServer(const Program& p, quint8 role);

@@ -32,4 +32,13 @@ struct QuizState {
     std::set<int> wrongOptions;  // 1..4
     // Each role's result as its reward was claimed this round: "得分 … 排名 …".
     std::map<quint8, QString> results;
+    // The rewards after the last question: the roles whose quiz is over and settled (claimed,
+    // nothing to claim, or refused too often), and the refused claims by role.
+    std::set<quint8> over;
+    std::map<quint8, int> claimTries;
+    bool claimRefused = false;       // the reward claim of the last FetchQuestion was refused
+    quint32 questionEndsTick = 0;    // when the open question switches, as the last timing read told
+    // Question lines whose bank answer the game called wrong this run: the right one, once
+    // found, replaces it in the bank.
+    std::set<QString> wrongInBank;
 };

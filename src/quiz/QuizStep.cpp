@@ -1,6 +1,7 @@
 // One step of the quiz timer: follow the open question with role 1, answer it from the bank
 // or through the probe roles, or claim the rewards once the quiz is over.
 #include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
 #include "net/ActivityLog.h"
@@ -10,12 +11,14 @@
 #include "shell/Tasks.h"
 #include "shell/Wait.h"
 
+#include <set>
+
 namespace {
 
 const QString FromBank = QStringLiteral("题库");
 const QString FromProbes = QStringLiteral("小号");
 constexpr qint64 AfterLastQuestionMs = 50'000;
-constexpr qint64 ClaimRetryMs = 10'000;
+constexpr qint64 UnansweredPauseMs = 1'000;
 
 QString QuizLine(const Program& p, const QString& source)
 {
@@ -23,16 +26,29 @@ QString QuizLine(const Program& p, const QString& source)
            + QStringLiteral(" 题：     ");
 }
 
-// The bank gets the entry as one more line of the file, and the text in memory at once.
-void AddToBank(Program& p, const QuestionList& q)
+// The bank gets the entry (q[5] the answer line): one more entry at the end of the file, or,
+// when it holds the question already with an answer the game called wrong, that entry's
+// answer replaced. The text in memory follows at once.
+void KeepInBank(Program& p, const QuestionList& q)
 {
-    QString entry = BankEntry(q);
     QString& bank = p.Quiz.QuestionBank;
+    p.Quiz.learned.erase(q[0]);
+    const QString known = FindBankAnswer(bank, q[0]);
+    if (known == q[5])
+        return;
+    if (!known.isEmpty()) {
+        bank = ReplaceBankAnswer(bank, q[0], q[5]);
+        if (ReplaceAnswerInBankFile(p, q[0], q[5])) {
+            WriteLog(p, 1, QStringLiteral("文策天下：题库答案有误，已更正：") + q[0]);
+            return;
+        }
+    }
+    QString entry = BankEntry(q);
     if (!bank.isEmpty() && !bank.endsWith(u'\n'))
         entry.prepend(QStringLiteral("\r\n"));   // a file edited by hand may lack its last line end
     AppendTextFile(p, QuestionBankFile, entry);
-    bank += entry + QStringLiteral("\r\n");
-    p.Quiz.learned.erase(q[0]);
+    if (known.isEmpty())
+        bank += entry + QStringLiteral("\r\n");
 }
 
 // A role answers question QuizQuestionNo with option k; returns the game's "error".
@@ -42,15 +58,28 @@ int SendAnswer(Program& p, int k)
     return AnswerError(p, SendGameRequest(p, QuizAnswerQuery(p.Quiz.QuizQuestionNo, k - 1)));
 }
 
-// The game keeps one answer per role and question, right or wrong.
-void NoteAnswer(Program& p, quint8 role, int error)
+// The options the game called wrong for the open question.
+std::set<int>& WrongOptions(QuizState& quiz)
+{
+    if (quiz.wrongFor != quiz.QuizQuestionNo) {
+        quiz.wrongFor = quiz.QuizQuestionNo;
+        quiz.wrongOptions.clear();
+    }
+    return quiz.wrongOptions;
+}
+
+// The game keeps one answer per role and question, right or wrong. An answer it judged (right,
+// wrong, switched, not open) shows the role works; any other refusal is the role's own.
+void NoteAnswer(Program& p, quint8 role, int error, int k)
 {
     if (error == 0 || error == 5)
         p.Quiz.answered[role] = p.Quiz.QuizQuestionNo;
-    if (error == 0)
+    if (error == 5)
+        WrongOptions(p.Quiz).insert(k);
+    if (error == 0 || error == 1 || error == 2 || error == 5)
         QuizRoleWorked(p, role);
-    else if (error != 1 && error != 2 && error != 5)
-        QuizRoleFailed(p, role);   // a refusal of the role's own
+    else
+        QuizRoleFailed(p, role);
 }
 
 bool AnsweredAlready(const Program& p, quint8 role)
@@ -76,16 +105,13 @@ int KnownOption(const Program& p, const QuestionList& q, QString& source)
 void Probe(Program& p, QuestionList& q)
 {
     QuizState& quiz = p.Quiz;
-    if (quiz.wrongFor != quiz.QuizQuestionNo) {
-        quiz.wrongFor = quiz.QuizQuestionNo;
-        quiz.wrongOptions.clear();
-    }
+    const std::set<int>& wrong = WrongOptions(quiz);
     int k = 1;
     for (int i = p.RoleCount; i > quiz.QuizMainLast; --i) {
         const auto role = static_cast<quint8>(i);
         if (!OnQuizServer(p, role) || QuizDropped(p, role) || AnsweredAlready(p, role))
             continue;
-        while (quiz.wrongOptions.count(k))
+        while (wrong.count(k))
             ++k;
         if (k > 4)
             return;
@@ -95,9 +121,14 @@ void Probe(Program& p, QuestionList& q)
             WaitMs(p, 0);
             error = SendAnswer(p, k);
         });
-        NoteAnswer(p, role, error);
+        NoteAnswer(p, role, error, k);
         if (error == 0) {
             quiz.learned[q[0]] = AnswerPrefix + q[size_t(k)];
+            if (quiz.wrongInBank.count(q[0])) {   // the game accepted it: it is the right one
+                QuestionList right = q;
+                right[5] = AnswerPrefix + q[size_t(k)];
+                KeepInBank(p, right);
+            }
             AnswerWithMainAccounts(p, k, q, FromProbes);
             return;
         }
@@ -105,30 +136,8 @@ void Probe(Program& p, QuestionList& q)
             WriteLog(p, role, QStringLiteral("文策天下：") + RefusalReason(error) + QStringLiteral("！"));
             return;
         }
-        if (error == 5)
-            quiz.wrongOptions.insert(k);
         ++k;
     }
-}
-
-// After the last question: every role's quiz state, which claims its reward. True when the
-// quiz is over for every role the round still has.
-bool ClaimRewards(Program& p, QuestionList& q, qint16& c)
-{
-    bool allOver = true;
-    for (int n = p.RoleCount; n >= 1; --n) {
-        const auto role = static_cast<quint8>(n);
-        if (QuizDropped(p, role))
-            continue;
-        AsQuizRole(p, role, [&] {
-            QuizLogin(p, role);
-            c = FetchQuestion(p, q, role);
-        });
-        QuizRoleWorked(p, role);
-        p.Quiz.QuizQuestionNo = static_cast<quint8>(c);
-        allOver = allOver && c == QuizOver;
-    }
-    return allOver;
 }
 
 }  // namespace
@@ -151,8 +160,10 @@ bool AnswerWithMainAccounts(Program& p, int k, QuestionList& q, const QString& s
                     QuizNextTick(p) = TickAfter(p.clock->tickCount(), AfterLastQuestionMs);
             }
         });
-        NoteAnswer(p, role, error);
+        NoteAnswer(p, role, error, k);
         if (error != 0) {
+            if (error == 5 && source == FromBank)
+                quiz.wrongInBank.insert(q[0]);
             WriteLog(p, role, QuizLine(p, source) + QStringLiteral("答题失败，") + RefusalReason(error) + QStringLiteral("！   ")
                                   + OptionLetter(k));
             return false;
@@ -160,7 +171,7 @@ bool AnswerWithMainAccounts(Program& p, int k, QuestionList& q, const QString& s
         if (role == 1) {
             if (source == FromProbes) {
                 q[5] = AnswerPrefix + q[size_t(k)];
-                AddToBank(p, q);
+                KeepInBank(p, q);
             }
             WriteLog(p, 1, QuizLine(p, source) + OptionLetter(k) + QStringLiteral("    得分：") + QString::number(quiz.QuizScore));
         }
@@ -178,6 +189,7 @@ void QuizStep(Program& p)
         QuizLogin(p, 1);
         c = FetchQuestion(p, q, static_cast<quint8>(p.CurrentRole));
     });
+    QuizRoleWorked(p, 1);
     quiz.QuizQuestionNo = static_cast<quint8>(c);
     if (c >= LastQuestion && !quiz.pastLastQuestion) {
         quiz.pastLastQuestion = true;
@@ -186,8 +198,8 @@ void QuizStep(Program& p)
     if (c == QuizOver) {
         if (ClaimRewards(p, q, c))
             quiz.QuizQuestionNo = QuizModeEnds;
-        else   // some role's quiz goes on: claim again in a while, answer nothing more
-            QuizNextTick(p) = TickAfter(p.clock->tickCount(), ClaimRetryMs);
+        else   // some role's quiz goes on, or its claim was refused: claim again in a while
+            QuizNextTick(p) = TickAfter(p.clock->tickCount(), ClaimRetryMs(p));
         return;
     }
     if (c == quiz.QuizLastAnswered) {
@@ -195,10 +207,17 @@ void QuizStep(Program& p)
         return;
     }
     QuizTiming(p, static_cast<quint8>(p.CurrentRole), 2);
+    const quint32 questionEnds = quiz.questionEndsTick;   // of this question, whatever is read later
     if (TickLater(QuizNextTick(p), p.clock->tickCount()))
         return;   // not yet time to answer
     QString source;
     const int k = KnownOption(p, q, source);
     if (k == 0 || !AnswerWithMainAccounts(p, k, q, source))
         Probe(p, q);
+    // A question that found no answer the game took for role 1 stays as it is until it
+    // switches: the state is not asked again before then.
+    if (!AnsweredAlready(p, 1)) {
+        const quint32 now = p.clock->tickCount();
+        QuizNextTick(p) = TickLater(questionEnds, now) ? questionEnds : TickAfter(now, UnansweredPauseMs);
+    }
 }

@@ -114,12 +114,17 @@ QString SmallAccountNames(const Program& p, const QString& marks)
     return names.join(u',');
 }
 
-bool SmallAccountsBesideRole(const Program& p, quint8 role, const QString& marks)
+QString SmallAccountsRefusal(const Program& p, quint8 role, const QString& marks)
 {
-    for (int k = 1; k <= p.RoleCount && k <= marks.size(); ++k)
-        if (marks.at(k - 1) == u'1' && p.Roles[static_cast<size_t>(k)].GameServer != p.Roles[role].GameServer)
-            return false;
-    return true;
+    for (int k = 1; k <= p.RoleCount && k <= marks.size(); ++k) {
+        if (marks.at(k - 1) != u'1')
+            continue;
+        if (k == role)
+            return SmallAccountIsTheRole;
+        if (p.Roles[static_cast<size_t>(k)].GameServer != p.Roles[role].GameServer)
+            return SmallAccountsElsewhere;
+    }
+    return {};
 }
 
 bool PaddingWithoutSmallAccounts(const RecruitSlotList& list)

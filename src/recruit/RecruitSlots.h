@@ -48,10 +48,12 @@ struct RecruitSlotList {
 RecruitSlotList LoadRecruitSlotList(const Program& p, quint8 role);
 // The names of the marked roles joined by ",".
 QString SmallAccountNames(const Program& p, const QString& marks);
-// Whether every marked role plays on the role's server.
-bool SmallAccountsBesideRole(const Program& p, quint8 role, const QString& marks);
+// Why the marked roles cannot pad for the role, empty when they can: the role itself is
+// marked (it would spend its own scrolls), or a marked role plays on another server.
+QString SmallAccountsRefusal(const Program& p, quint8 role, const QString& marks);
 inline const QString SmallAccountsElsewhere =
     QStringLiteral("所选择的帐号，与当前帐号不全部在同一个区，无法执行垫招操作");
+inline const QString SmallAccountIsTheRole = QStringLiteral("不能选择当前帐号作为垫招小号，请重新选择");
 // Whether a slot pads with small accounts while none is marked.
 bool PaddingWithoutSmallAccounts(const RecruitSlotList& list);
 inline const QString PaddingUnmarkedQuestion =

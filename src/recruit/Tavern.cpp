@@ -83,9 +83,12 @@ void LogRefusal(Program& p, quint8 role, const QString& answer, const QString& l
     CheckGameResult(p, role, answer, unused, label + RecruitLabel, true);
 }
 
+// A free refresh the game puts at 0 (or before) is not "now" at every later look.
+constexpr double LeastRefreshWaitMs = 60'000;
+
 void NoteNextFreeRefresh(Program& p, quint8 role, const TavernView& v)
 {
-    p.role(role).nextFreeTavernRefresh = p.clock->now() + v.nextRefreshMs / MsPerDay + 2 * OneSecond;
+    p.role(role).nextFreeTavernRefresh = p.clock->now() + std::max(v.nextRefreshMs, LeastRefreshWaitMs) / MsPerDay + 2 * OneSecond;
 }
 
 bool Recruit(Program& p, quint8 role, const QString& query, const QString& label)
@@ -94,9 +97,16 @@ bool Recruit(Program& p, quint8 role, const QString& query, const QString& label
     return CheckGameResult(p, role, SendGameRequest(p, query), unused, label, true);
 }
 
-QString RecruitWanted(Program& p, quint8 role, const std::vector<TavernOffer>& offers, int wanted, int& best)
+// What one look at the offer brought: the generals recruited, and whether a wanted one was on
+// offer at all (recruited or refused, e.g. for a full roster: refreshing would send it away).
+struct Haul {
+    QString found;   // "刷到武将：name[quality]；…", the recruited ones
+    bool wantedOffered = false;
+};
+
+Haul RecruitWanted(Program& p, quint8 role, const std::vector<TavernOffer>& offers, int wanted, int& best)
 {
-    QString found;
+    Haul haul;
     for (const TavernOffer& o : offers) {
         if (o.recruited)
             continue;
@@ -105,14 +115,17 @@ QString RecruitWanted(Program& p, quint8 role, const std::vector<TavernOffer>& o
         // A quality off the scale (0) is never wanted.
         if (o.quality == 0 || o.quality < wanted)
             continue;
+        haul.wantedOffered = true;
         if (!Recruit(p, role, RecruitQuery(o), RecruitLabel))
-            continue;   // refused: the general stays in the tavern, and is not reported
-        if (found.isEmpty())
-            found = QStringLiteral("刷到武将：");
-        found += o.name + u'[' + QualityLabel(o.quality) + QStringLiteral("]；");
+            continue;   // refused: the game's reason is logged, and the general stays in the tavern
+        if (haul.found.isEmpty())
+            haul.found = QStringLiteral("刷到武将：");
+        haul.found += o.name + u'[' + QualityLabel(o.quality) + QStringLiteral("]；");
     }
-    return found;
+    return haul;
 }
+
+bool RosterFull(const TavernView& v) { return v.maxHave > 0 && v.nowHave >= v.maxHave; }
 
 QString ProgressLine(const QString& label, int count, int best)
 {
@@ -145,7 +158,7 @@ void TavernStatus(Program& p, quint8 role)
 
 QString ScanTavern(Program& p, quint8 role, int wanted, int& best)
 {
-    return RecruitWanted(p, role, ReadTavernView(p.JsSlots[0]).offers, wanted, best);
+    return RecruitWanted(p, role, ReadTavernView(p.JsSlots[0]).offers, wanted, best).found;
 }
 
 int AutoRecruit(Program& p, quint8 role, int wanted, int remaining, bool buy, const QString& label)
@@ -159,12 +172,17 @@ int AutoRecruit(Program& p, quint8 role, int wanted, int remaining, bool buy, co
     }
     r.yuanbao = view.yuanbao;
     int best = 0;
-    QString found = RecruitWanted(p, role, view.offers, wanted, best);
+    Haul haul = RecruitWanted(p, role, view.offers, wanted, best);
     WriteLog(p, role, ProgressLine(label, 0, best));
 
     int count = 0;
-    // Each pass sends one refresh or stops, so `remaining` bounds the loop.
-    while (found.isEmpty() && remaining > 0) {
+    bool full = false;
+    // Each pass sends one refresh or stops, so `remaining` bounds the loop. A wanted general on
+    // offer ends it, recruited or not.
+    while (!haul.wantedOffered && remaining > 0) {
+        // A full roster takes no general: no scroll is spent, none bought, to refresh for one.
+        if ((full = RosterFull(view)))
+            break;
         if (view.scrolls <= 0) {
             if (!buy)
                 break;
@@ -187,13 +205,20 @@ int AutoRecruit(Program& p, quint8 role, int wanted, int remaining, bool buy, co
         }
         view = refreshed;
         ++count;
-        found = RecruitWanted(p, role, view.offers, wanted, best);
+        haul = RecruitWanted(p, role, view.offers, wanted, best);
         WriteLog(p, role, ProgressLine(label, count, best));
         --remaining;
     }
     NoteNextFreeRefresh(p, role, view);
     const QString used = QStringLiteral("本次刷将共使用招贤： ") + QString::number(count) + QStringLiteral(" 个");
-    WriteLog(p, role, found.isEmpty() ? label + QStringLiteral("未刷到武将，") + used : found + QStringLiteral("     ") + used);
+    if (!haul.found.isEmpty())
+        WriteLog(p, role, haul.found + QStringLiteral("     ") + used);
+    else if (haul.wantedOffered)
+        WriteLog(p, role, label + QStringLiteral("刷到的武将未能招募，停止刷将，") + used);
+    else if (full)
+        WriteLog(p, role, label + QStringLiteral("武将数量已达上限，停止刷将，") + used);
+    else
+        WriteLog(p, role, label + QStringLiteral("未刷到武将，") + used);
     return best;
 }
 
@@ -234,6 +259,8 @@ void RunRecruitment(Program& p, quint8 role)
     if (!s)
         return;
     if (!s->padding) {
+        // The live session may be a padding account's, from this role's run a moment ago.
+        EnsureLogin(p, role);
         AutoRecruit(p, role, s->wanted, s->maxRefreshes, s->buy, QString());
         if (s->timedSlot)
             p.role(role).lastRecruitmentRun = p.clock->now();
@@ -245,6 +272,10 @@ void RunRecruitment(Program& p, quint8 role)
     for (int k = 1; k <= p.RoleCount && k < static_cast<int>(p.Roles.size()); ++k) {
         if (k > marks.size() || marks.at(k - 1) != u'1')
             continue;
+        if (k == role) {   // padding with its own scrolls would spend what the run is for
+            WriteLog(p, role, QStringLiteral("[小号垫招]不能用本帐号垫招，跳过"));
+            continue;
+        }
         const auto small = static_cast<quint8>(k);
         TavernStatus(p, small);
         const int seen = AutoRecruit(p, small, s->padStart, p.role(small).recruitmentsPossible, false,

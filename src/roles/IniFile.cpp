@@ -101,8 +101,21 @@ bool IniFile::load()
         return false;
     }
     doc_ = IniDocument::parse(*bytes);
+    rememberDisk(*bytes, doc_);
     lastError_ = damaged() ? DamagedReason(path_) : QString();
     return true;
+}
+
+IniDocument IniFile::parsedDisk(const QByteArray& bytes) const
+{
+    return diskKnown_ && bytes == diskBytes_ ? diskDoc_ : IniDocument::parse(bytes);
+}
+
+void IniFile::rememberDisk(const QByteArray& bytes, const IniDocument& parsed)
+{
+    diskBytes_ = bytes;
+    diskDoc_ = parsed;
+    diskKnown_ = true;
 }
 
 // A write goes into "<name>.quillmoor-new-XXXXXX" beside the file and renames it over the file;
@@ -163,7 +176,7 @@ bool IniFile::changedElsewhere(const QString& section, const QString& key) const
 {
     QString error;
     const std::optional<QByteArray> bytes = readDisk(&error);
-    return !bytes || IniDocument::parse(*bytes).value(section, key) != synced(section, key);
+    return !bytes || parsedDisk(*bytes).value(section, key) != synced(section, key);
 }
 
 void IniFile::removeKey(const QString& section, const QString& key)
@@ -232,7 +245,7 @@ bool IniFile::flush()
     const std::optional<QByteArray> before = readDisk(&error);
     if (!before)
         return fail(error, true);
-    IniDocument disk = IniDocument::parse(*before);
+    IniDocument disk = parsedDisk(*before);
     if (disk.hasTextButNoSections()) {
         if (!overwriteDamaged_)
             return fail(DamagedReason(path_), false);
@@ -268,6 +281,7 @@ bool IniFile::flush()
             return fail(QStringLiteral("cannot write %1").arg(Native(path_)), true);
         ++writeCount_;
     }
+    rememberDisk(after, disk);
     for (const Change& c : pending_)
         if (c.guarded)
             synced_.insert(GuardName(c.section, c.key), c.value);

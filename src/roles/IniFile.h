@@ -101,8 +101,16 @@ private:
     void removeStaleTemporaries() const;
     std::optional<QString> synced(const QString& section, const QString& key) const;
 
+    // The document as parsed from disk, with the bytes it was parsed from: a write whose file
+    // on disk is still those bytes applies its changes to it without parsing the file again.
+    IniDocument parsedDisk(const QByteArray& bytes) const;
+    void rememberDisk(const QByteArray& bytes, const IniDocument& parsed);
+
     QString path_;
     IniDocument doc_;
+    QByteArray diskBytes_;
+    IniDocument diskDoc_;
+    bool diskKnown_ = false;
     std::vector<Change> pending_;
     // Guarded keys as this program last read or wrote them in the file (the own view may hold
     // changes whose write was refused).

@@ -168,6 +168,7 @@ struct RoleRecord {
     qint16 AutoShuaJiangQ = 6;
     // Arena.
     QString ArenaTargets;
+    double ArenaTargetsDay = 0;   // the server day ArenaTargets belongs to (0: not known yet)
     qint32 ArenaRank = 0;
     double ArenaDue = 0;
     qint16 ArenaState = 0;
@@ -239,6 +240,12 @@ struct RoleRecord {
     double LordQuestDue = 0;
     QString LordQuestAwards;
     QStringList unknownHotspots;   // "type:id" of notifications already reported as unknown
+    // Entries dealt with once while the game keeps listing them (social/ListedOnce.h).
+    QStringList loggedHotspots;    // "type:id" of messages already logged
+    QStringList shownWarReports;   // war reports already shown whole
+    QStringList mailsLeft;         // mails left in the box on purpose (a gift event's other prize)
+    QStringList mailsUnopened;     // mails the game would not open on the day mailsUnopenedDay
+    double mailsUnopenedDay = 0;
     double WallDue = 0;
     // Settings of the features.
     QString AutoUseList;

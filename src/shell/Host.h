@@ -32,6 +32,10 @@ public:
     virtual void setStatusLabel(int index, const QString& text) { (void)index; (void)text; }
     // Shows a report file read-only; the file may be deleted as soon as this returns.
     virtual void showReport(const QString& path) { (void)path; }
+    // Shows a notice of the game's that the program shows whole (a war report or notification
+    // of a kind it does not know) in the one notice window, added to what it shows. False when
+    // there is no window to show it in: the caller logs it instead.
+    virtual bool showNotice(const QString& title, const QString& text) { (void)title; (void)text; return false; }
     // Dialog flows only; unattended play reports through the log.
     virtual void message(const QString& text) { (void)text; }
     virtual bool confirm(const QString& text) { (void)text; return true; }

@@ -89,6 +89,15 @@ std::optional<Rival> PickRival(const RoleRecord& r, const ArenaView& v)
     return std::nullopt;
 }
 
+// The players challenged one day may be challenged again the next: otherwise, once the five
+// above were all tried, the arena would stay idle for the rest of the run.
+void ForgetYesterdaysTargets(RoleRecord& r)
+{
+    if (r.ArenaTargetsDay != 0 && r.ArenaTargetsDay != r.ServerDayStart)
+        r.ArenaTargets.clear();
+    r.ArenaTargetsDay = r.ServerDayStart;
+}
+
 void ChallengeWhenIdle(Program& p, quint8 role, const ArenaView& v)
 {
     RoleRecord& r = p.role(role);
@@ -178,6 +187,7 @@ void ArenaChallenge(Program& p, quint8 role)
     if (Refused(p, role, answer, QStringLiteral("竞技场"), QStringLiteral("block"), r.ArenaDue))
         return;
     const ArenaView v = ReadArena(js);
+    ForgetYesterdaysTargets(r);
     if (v.type == 0) {
         ChallengeWhenIdle(p, role, v);
         return;
@@ -249,16 +259,18 @@ void RunRing(Program& p, quint8 role)
     r.RingDue = status == 0 ? NextRingReward(r, now) : now + TenMinutes;   // running, or a state never told of
 }
 
-QString FindCityByName(Program& p, quint8 role, const QString& name)
+QString FindCityByName(Program& p, quint8 role, const QString& name, bool quiet)
 {
     (void)role;   // the search runs for the live role
     Js& js = p.JsSlots[2];
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=map&eventID=15&name=") + EncodeQueryValue(name)));
-    const QString notFound = QStringLiteral("目标未找到");
-    if (JsNumber(js.GetJs(QStringLiteral("error"))) != 0) {
-        p.host->message(notFound);
-        return {};
-    }
+    const auto notFound = [&p, quiet] {
+        if (!quiet)
+            p.host->message(QStringLiteral("目标未找到"));
+        return QString();
+    };
+    if (JsNumber(js.GetJs(QStringLiteral("error"))) != 0)
+        return notFound();
     auto digits = [](const QString& text) {
         return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
@@ -275,10 +287,8 @@ QString FindCityByName(Program& p, quint8 role, const QString& name)
         }
     }
     // Only a tile that is the player's: an empty search never opens the tile (0, 0).
-    if (x.isEmpty()) {
-        p.host->message(notFound);
-        return {};
-    }
+    if (x.isEmpty())
+        return notFound();
     js.SetJs(SendGameRequest(p, QStringLiteral("serverType=map&eventID=3&x=") + x + QStringLiteral("&y=") + y));
     if (JsText(OptionalValue(js, QStringLiteral("enterCity"))) == u"false")
         return JsText(OptionalValue(js, QStringLiteral("block.cityID")));

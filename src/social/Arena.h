@@ -11,6 +11,6 @@ struct Program;
 void ArenaChallenge(Program& p, quint8 role);
 // Task 18: one look at the ring; sets RingDue.
 void RunRing(Program& p, quint8 role);
-// The city id of the player named `name`, or empty when the map knows no such player (a
-// failed search says "目标未找到").
-QString FindCityByName(Program& p, quint8 role, const QString& name);
+// The city id of the player named `name` on the live role's server, or empty when the map
+// knows no such player there (a failed search says "目标未找到" unless `quiet`).
+QString FindCityByName(Program& p, quint8 role, const QString& name, bool quiet = false);

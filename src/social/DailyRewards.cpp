@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString Accepted = QStringLiteral(",\"error\":0,");
@@ -31,11 +33,13 @@ struct DailyRun {
     QString load(const QString& query, int slot = 0)
     {
         const QString answer = SendGameRequest(p, query);
-        js(slot).SetJs(answer);
+        LoadOptional(js(slot), answer);
         return answer;
     }
-    QString text(const QString& path, int slot = 0) { return JsText(js(slot).GetJs(path)); }
-    double number(const QString& path, int slot = 0) { return JsNumber(js(slot).GetJs(path)); }
+    // Every value may be missing: a refusal has no block, and one odd answer must not stop the
+    // other claims of the day (nor every later run at the same place).
+    QString text(const QString& path, int slot = 0) { return JsText(OptionalValue(js(slot), path)); }
+    double number(const QString& path, int slot = 0) { return JsNumber(OptionalValue(js(slot), path)); }
     void log(const QString& line) { WriteLog(p, role, line); }
     // A loop that reached the bound leaves the rest for the next run.
     bool withinBound(int claims)
@@ -44,6 +48,13 @@ struct DailyRun {
             return true;
         allDone = false;
         return false;
+    }
+
+    // The gift bag state names a waiting bag in its block (null when none; absent in a refusal).
+    bool bagWaits()
+    {
+        const QJsonValue bag = OptionalValue(js(0), QStringLiteral("block"));
+        return !bag.isNull() && !bag.isUndefined();
     }
 
     void drawLottery();
@@ -62,7 +73,7 @@ void DailyRun::drawLottery()
         const QString answer = load(QStringLiteral("serverType=huodong&shujuID=%1&eventID=3").arg(EncodeQueryValue(token)));
         if (!answer.contains(Accepted)) {
             log(QStringLiteral("每日抽奖： ") + text(QStringLiteral("block[0][0].value")));
-            allDone = false;
+            allDone = allDone && SaysAlreadyClaimed(answer);
             return;
         }
         const int prize = static_cast<int>(number(QStringLiteral("huodongArticleID")));
@@ -75,11 +86,11 @@ void DailyRun::drawLottery()
 void DailyRun::openGiftBags()
 {
     load(GiftBagQuery);
-    for (int bags = 0; !js(0).GetJs(QStringLiteral("block")).isNull() && withinBound(bags); ++bags) {
+    for (int bags = 0; bagWaits() && withinBound(bags); ++bags) {
         const QString answer = load(QStringLiteral("serverType=jinnang&eventID=2"), 1);
         if (!answer.contains(Accepted)) {
             log(QStringLiteral("锦囊豪礼： ") + text(QStringLiteral("confirmMsg"), 1));
-            allDone = false;
+            allDone = allDone && SaysAlreadyClaimed(answer);
             return;
         }
         log(QStringLiteral("锦囊豪礼：获得 %1 * %2").arg(text(QStringLiteral("block[0].name"), 1), text(QStringLiteral("block[0].num"), 1)));
@@ -96,15 +107,19 @@ QString ChestName(double need)
 void DailyRun::openLivenessChests()
 {
     load(ChestStateQuery);
-    for (int n = 2; n >= 0; --n) {
+    for (int n = std::min(ListLength(js(0), QStringLiteral("block.awardList")), 3) - 1; n >= 0; --n) {
         const QString award = QStringLiteral("block.awardList[%1].").arg(n);
         const double need = number(award + QStringLiteral("needLiveness"));
-        if (number(QStringLiteral("block.livenessYestoday")) < need)
+        // A chest the game marks as opened is done for the day.
+        if (number(QStringLiteral("block.livenessYestoday")) < need || number(award + QStringLiteral("isGet")) == 1)
             continue;
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=liveness&eventID=2&aid=")
                                                       + EncodeQueryValue(text(award + QStringLiteral("aid"))));
         if (!answer.contains(Accepted)) {
-            log(QStringLiteral("活跃度宝箱： ") + JsText(js(1).GetJs(QStringLiteral("confirmMsg"), answer)));
+            LoadOptional(js(1), answer);
+            log(QStringLiteral("活跃度宝箱： ") + text(QStringLiteral("confirmMsg"), 1));
+            if (SaysAlreadyClaimed(answer))
+                continue;
             allDone = false;
             return;
         }
@@ -127,7 +142,7 @@ void DailyRun::claimWarAwards()
     for (int claims = 0; number(QStringLiteral("block.cjCount")) != 0 && withinBound(claims); ++claims) {
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=guodu&eventID=14"));
         if (!CheckGameResult(p, role, answer, r.DailyDue, QStringLiteral("国战领奖"), true)) {
-            allDone = false;
+            allDone = allDone && SaysAlreadyClaimed(answer);
             return;
         }
         load(WarAwardQuery);

@@ -5,6 +5,7 @@
 #include "social/PlayerIds.h"
 
 #include "net/GameRequests.h"
+#include "net/UrlEncoding.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Program.h"
@@ -29,7 +30,7 @@ QString KnownPlayers(Program& p)
 // Asks the player to be a friend; the id joins the known text so nobody is asked twice.
 void AskFriendship(Program& p, quint8 role, const QString& id, const QString& name, QString& known)
 {
-    const QString answer = SendGameRequest(p, QStringLiteral("serverType=map&eventID=6&haoyouID=") + id);
+    const QString answer = SendGameRequest(p, QStringLiteral("serverType=map&eventID=6&haoyouID=") + EncodeQueryValue(id));
     double unused = 0;
     CheckGameResult(p, role, answer, unused, QStringLiteral("自动加好友【%1】").arg(name), true);
     known += u',' + id;
@@ -72,7 +73,8 @@ void AddOwnRolesAsFriends(Program& p, quint8 role)
     QString known = KnownPlayers(p);
     for (int i = 1; i <= p.RoleCount; ++i) {
         const RoleRecord& other = p.role(i);
-        if (i == role || !IsPlayerId(other.EntryPlayerId) || other.nationNumber != r.nationNumber
+        // Player ids repeat across servers: a role of another server is somebody else here.
+        if (i == role || !IsPlayerId(other.EntryPlayerId) || other.GameServer != r.GameServer || other.nationNumber != r.nationNumber
             || other.GamePlayerNation != r.GamePlayerNation || known.contains(other.EntryPlayerId))
             continue;
         AskFriendship(p, role, other.EntryPlayerId, other.GamePlayerName, known);

@@ -23,7 +23,7 @@ QString GiftNameOf(const QString& page, const QString& aid);
 
 // Up to n receivers, each player once, in four passes: the chosen ids ("%2C" list) that are
 // friends on the page; the players to thank ("%2C," list of names) found on the page; online
-// friends; any friends. Only decimal ids are taken.
+// friends; any friends. Empty ids and "0" are never taken.
 GiftReceivers PickGiftFriends(const QString& page, const QString& chosen, const QString& thanked,
                               const std::vector<GiftFriend>& friends, int n);
 

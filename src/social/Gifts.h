@@ -10,5 +10,5 @@ struct Program;
 void SendGifts(Program& p, quint8 role);
 // Task 13: asks players of the role's nation seen in the chat to be friends; sets AddFriendDue.
 void AddFriendsFromChat(Program& p, quint8 role);
-// Asks every other configured role of the same nation that is no friend or enemy yet.
+// Asks every other configured role of the same server and nation that is no friend or enemy yet.
 void AddOwnRolesAsFriends(Program& p, quint8 role);

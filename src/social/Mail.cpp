@@ -2,6 +2,7 @@
 
 #include "social/AnswerLists.h"
 #include "social/GiftRules.h"
+#include "social/ListedOnce.h"
 
 #include "economy/Backpack.h"
 #include "net/GameRequests.h"
@@ -28,7 +29,8 @@ std::vector<MailHeader> MailHeaders(Js& js)
     std::vector<MailHeader> mails;
     for (int k = 0, n = ListLength(js, QStringLiteral("block.mails")); k < n; ++k) {
         const QString e = QStringLiteral("block.mails[%1].").arg(k);
-        mails.push_back({JsText(js.GetJs(e + QStringLiteral("mailID"))), static_cast<int>(JsNumber(js.GetJs(e + QStringLiteral("status"))))});
+        mails.push_back({JsText(OptionalValue(js, e + QStringLiteral("mailID"))),
+                         static_cast<int>(JsNumber(OptionalValue(js, e + QStringLiteral("status"))))});
     }
     return mails;
 }
@@ -43,27 +45,47 @@ void RememberSender(Program& p, quint8 role, const QString& content)
     WriteIniValue(p, RoleSection(role), QStringLiteral("GetZengSongUID"), r.GetZengSongUID);
 }
 
-// Opens one mail and takes its attachment; false when the game refused it.
-bool TakeAttachment(Program& p, quint8 role, const QString& id, const QString& wanted)
+// What the run keeps of mails it will not open again: the gift event's other prizes while they
+// stay in the box, and for the day the mails the game would not open.
+struct MailMemory {
+    ListedOnce left;
+    ListedOnce unopened;
+};
+
+enum class MailOutcome { Taken, Passed, Refused };
+
+// Opens one mail and takes its attachment; Refused when the game would not hand it over.
+MailOutcome TakeAttachment(Program& p, quint8 role, const QString& id, const QString& wanted, MailMemory& memory)
 {
+    if (memory.left.metBefore(id) || memory.unopened.metBefore(id))
+        return MailOutcome::Passed;
     Js& mail = p.JsSlots[1];
     const QString mailId = EncodeQueryValue(id);
-    mail.SetJs(SendGameRequest(p, QStringLiteral("serverType=mail&eventID=3&mailID=") + mailId));
-    const QString item = ListLength(mail, QStringLiteral("block.appendix")) > 0
-                             ? JsText(mail.GetJs(QStringLiteral("block.appendix[0].articleShowName")))
-                             : QString();
-    if (JsText(mail.GetJs(QStringLiteral("block.title"))) == GiftEventTitle && item != wanted)
-        return true;
-    RememberSender(p, role, JsText(mail.GetJs(QStringLiteral("block.content"))));
+    const QString opened = SendGameRequest(p, QStringLiteral("serverType=mail&eventID=3&mailID=") + mailId);
+    LoadOptional(mail, opened);
+    auto text = [&mail](const char* path) { return JsText(OptionalValue(mail, QString::fromLatin1(path))); };
+    if (!OptionalValue(mail, QStringLiteral("block")).isObject()) {
+        // A mail that no longer opens (expired, withdrawn) stays out of the way for the day.
+        double unused = 0;
+        CheckGameResult(p, role, opened, unused, QStringLiteral("打开邮件"), true);
+        memory.unopened.remember(id);
+        return MailOutcome::Passed;
+    }
+    const QString item = ListLength(mail, QStringLiteral("block.appendix")) > 0 ? text("block.appendix[0].articleShowName") : QString();
+    if (text("block.title") == GiftEventTitle && item != wanted) {
+        memory.left.remember(id);
+        return MailOutcome::Passed;
+    }
+    RememberSender(p, role, text("block.content"));
     RoleRecord& r = p.role(role);
     const QString answer = SendGameRequest(p, QStringLiteral("serverType=mail&eventID=11&mailID=") + mailId);
     double unused = 0;
     if (!CheckGameResult(p, role, answer, unused, QStringLiteral("收取邮件附件【%1】").arg(item), true)) {
         r.MailDue = p.clock->now() + OneHour;
-        return false;
+        return MailOutcome::Refused;
     }
     SendGameRequest(p, QStringLiteral("serverType=mail&eventID=12&mails=") + mailId);
-    return true;
+    return MailOutcome::Taken;
 }
 
 }  // namespace
@@ -72,19 +94,32 @@ void CollectMailAttachments(Program& p, quint8 role, const QString& wanted)
 {
     Js& js = p.JsSlots[0];
     const QString list = SendGameRequest(p, QStringLiteral("serverType=mail&eventID=1"));
-    js.SetJs(list);
+    LoadOptional(js, list);
+    RoleRecord& r = p.role(role);
+    if (r.mailsUnopenedDay != r.ServerDayStart) {   // a new day: they may open again
+        r.mailsUnopened.clear();
+        r.mailsUnopenedDay = r.ServerDayStart;
+    }
+    MailMemory memory{ListedOnce(r.mailsLeft), ListedOnce(r.mailsUnopened)};
     if (list.contains(QStringLiteral("\"mails\""))) {
         const std::vector<MailHeader> mails = MailHeaders(js);
+        bool walked = true;
         for (auto it = mails.rbegin(); it != mails.rend(); ++it) {
             if (it->status != 3 && it->status != 4)
                 continue;
-            if (!TakeAttachment(p, role, it->id, wanted))
+            if (TakeAttachment(p, role, it->id, wanted, memory) == MailOutcome::Refused) {
+                walked = false;
                 break;
+            }
+        }
+        if (walked) {
+            memory.left.finish();
+            memory.unopened.finish();
         }
     }
-    RoleRecord& r = p.role(role);
-    if (r.MailDue <= p.clock->now())
-        r.MailDue = p.clock->now() + OneHour;
+    RoleRecord& after = p.role(role);
+    if (after.MailDue <= p.clock->now())
+        after.MailDue = p.clock->now() + OneHour;
     AutoDiscardItems(p, role);
     AutoUseItems(p, role);
 }

@@ -1,6 +1,7 @@
 #include "social/Notifications.h"
 
 #include "net/AnswerValues.h"
+#include "social/ListedOnce.h"
 #include "social/WarReports.h"
 
 #include "net/ActivityLog.h"
@@ -165,14 +166,15 @@ bool IsPlainMessage(int type)
 }
 bool IsDismissedMessage(int type) { return type == 11 || type == 19 || type == 20; }
 
-// An entry of a type this program does not know: shown and logged the first time it is seen.
-void ReportUnknown(Program& p, quint8 role, const Hotspot& h, const QString& listText, QStringList& seen)
+QString KeyOf(const Hotspot& h) { return QString::number(h.type) + u':' + h.id; }
+
+// An entry of a type this program does not know: shown whole and logged the first time it is
+// seen.
+void ReportUnknown(Program& p, quint8 role, const Hotspot& h, const QString& listText, ListedOnce& unknown)
 {
-    const QString key = QString::number(h.type) + u':' + h.id;
-    seen << key;
-    if (p.role(role).unknownHotspots.contains(key))
+    if (!unknown.first(KeyOf(h)))
         return;
-    ShowTextInNotepad(p, QStringLiteral("其它类提醒") + QString::number(h.type), listText);
+    ShowWholeNotice(p, role, QStringLiteral("其它类提醒") + QString::number(h.type), listText);
     WriteLog(p, role, h.text);
 }
 
@@ -191,19 +193,26 @@ void CheckNotifications(Program& p, quint8 role)
     QString current = SendGameRequest(p, ListQuery);
     Js& js = p.JsSlots[0];
     js.SetJs(current);
-    QStringList unknownSeen;
+    // Entries the game keeps listing (messages, reports carried by the list) are told once
+    // while they stay.
+    RoleRecord& r = p.role(role);
+    ListedOnce unknown(r.unknownHotspots);
+    ListedOnce told(r.loggedHotspots);
     for (const Hotspot& h : ReadHotspots(js)) {
         if (h.type == InlineWarReport) {
-            if (current.contains(QLatin1String("\"junqingType\":")))
+            if (current.contains(QLatin1String("\"junqingType\":")) && told.first(KeyOf(h)))
                 DescribeWarReport(p, role, current, QString());
         } else if (IsPlainMessage(h.type)) {
-            WriteLog(p, role, h.text);
+            if (told.first(KeyOf(h)))
+                WriteLog(p, role, h.text);
         } else if (IsDismissedMessage(h.type)) {
             WriteLog(p, role, h.text);
             current = Dismiss(p, h);
         } else if (h.type == OpenOnly) {
-            Open(p, h.query);
-            WriteLog(p, role, h.text);
+            if (told.first(KeyOf(h))) {
+                Open(p, h.query);
+                WriteLog(p, role, h.text);
+            }
         } else if (h.type == WarReportAlert) {
             ReadWarReports(p, role);
         } else if (h.type == FriendRequest) {
@@ -213,8 +222,9 @@ void CheckNotifications(Program& p, quint8 role)
             FollowPrompt(p, role, h);
             current = Dismiss(p, h);
         } else {
-            ReportUnknown(p, role, h, current, unknownSeen);
+            ReportUnknown(p, role, h, current, unknown);
         }
     }
-    p.role(role).unknownHotspots = unknownSeen;
+    unknown.finish();
+    told.finish();
 }

@@ -15,6 +15,7 @@ bool AcceptHotspots(Program& p, quint8 role);
 
 // Acts on every notification once: logs messages, accepts friend requests, follows event
 // prompts and opens pending war reports (one log line each, claiming a war report's lottery),
-// dismissing what it has dealt with. A notification of a type this program does not know is
-// shown in a report and logged once; it is not shown again while it stays in the list.
+// dismissing what it has dealt with. What the game leaves in the list (messages, reports it
+// carries, notifications of a type this program does not know, shown whole) is told once while
+// it stays there.
 void CheckNotifications(Program& p, quint8 role);

@@ -1,14 +1,11 @@
 #pragma once
 #include <QString>
 
-// Player ids that other players' answers or chat lines hand us go on the wire only when they
-// are what the game issues: decimal digits. Anything else could add or change a parameter.
+// A player id another player's answer or chat line hands us names a player unless it is empty
+// or "0" (the game's "nobody"). Ids go on the wire percent-encoded like every outside value,
+// so whatever their characters they stay one parameter.
 inline bool IsPlayerId(const QString& id)
 {
-    if (id.isEmpty() || id.size() > 20)
-        return false;
-    for (const QChar c : id)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    const QString trimmed = id.trimmed();
+    return !trimmed.isEmpty() && trimmed != QLatin1String("0");
 }

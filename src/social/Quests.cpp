@@ -12,6 +12,7 @@
 #include "shell/Dates.h"
 #include "shell/Program.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,8 @@ const QString QuestListQuery = QStringLiteral("serverType=task&eventID=1");
 const QString DefaultStars = QStringLiteral("1,0,0");
 constexpr int LordType = 1;
 constexpr int ItemRefreshCountLimit = 5;   // lord quests are fished for only below this
+constexpr int HighestQuestStars = 5;       // no quest of the game has more
+constexpr double LeastWaitMs = 60'000;     // a renewal or an end the game puts at 0 is not "now" for ever
 constexpr double RefusedStartPause = 210 * OneMinute;
 constexpr double RefusedListPause = 10 * OneMinute;
 
@@ -93,11 +96,12 @@ std::optional<QuestOffer> ReadOffer(Program& p, quint8 role, const QString& kind
     return offer;
 }
 
-// The minimum stars wanted: `position` 0 prestige, 1 alliance, 2 lord.
+// The minimum stars wanted: `position` 0 prestige, 1 alliance, 2 lord. More than any quest has
+// would fish until the items run out.
 int WantedStars(const QString& setting, int position)
 {
     const QString text = setting.isEmpty() ? DefaultStars : setting;
-    return text.section(u',', position, position).trimmed().toInt();
+    return std::min(text.section(u',', position, position).trimmed().toInt(), HighestQuestStars);
 }
 
 // Refreshes the kind's offer with an item. A refusal (nothing used) is logged and ends the
@@ -132,7 +136,7 @@ QString QuestText(const QString& verb, int stars, const QString& name, const QSt
     return verb + QString::number(stars) + QStringLiteral("星") + name + QStringLiteral("任务【") + awards + QStringLiteral("】");
 }
 
-double After(const Program& p, double ms) { return p.clock->now() + ms / MsPerDay; }
+double After(const Program& p, double ms) { return p.clock->now() + std::max(ms, LeastWaitMs) / MsPerDay; }
 
 const QString LordName = QStringLiteral("君主");
 const QString LordRefreshLabel = QStringLiteral("刷新君主任务[无字天书]");
@@ -203,8 +207,11 @@ void DoLordQuests(Program& p, quint8 role)
             if (!reread())
                 return;
             k = 0;
+            const int before = stars;
             stars = offer->firstStars();
             WriteLog(p, role, QStringLiteral("刷新君主任务[无字天书]，等级：") + QString::number(stars));
+            if (stars <= before)
+                break;   // no better quest: the items are kept for another day's offer
         }
     }
     if (k >= offer->quests.size()) {   // a refresh that left nothing on offer
@@ -273,8 +280,11 @@ double PrepareTaskQuest(Program& p, quint8 role, const QString& kind, int entry)
                && RefreshWithItem(p, role, itemId, type, QStringLiteral("刷新") + name + QStringLiteral("任务[无字天书]"))) {
             if (!(offer = ReadOffer(p, role, kind, label)))
                 return p.clock->now() + RefusedListPause;
+            const int before = stars;
             stars = offer->firstStars();
             WriteLog(p, role, QStringLiteral("刷新") + name + QStringLiteral("任务[无字天书]，等级：") + QString::number(stars));
+            if (stars <= before)
+                break;   // no better quest: the items are kept for another day's offer
         }
         awards = stars != 0 ? DescribeQuestAwards(p, offer->answer, kind, 0) : QString();
     }

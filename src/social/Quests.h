@@ -7,7 +7,8 @@ struct Program;
 // and alliance (联盟) quests are carried out by expeditions against quest bandits, which the
 // target search asks about. The item "无字天书" refreshes a quest list at once; it is used to
 // fish for quests with at least the stars of the role's `GameTaskStar` ("prestige,alliance,
-// lord", default "1,0,0").
+// lord", default "1,0,0"; at most five, the most a quest has), as long as each item brings a
+// better quest than the one before.
 
 // Task 14: claims finished lord quests, then starts the first quest on offer (after refreshing
 // for stars with items while the day's refreshes are below five), and sets `LordQuestDue` to

@@ -1,11 +1,13 @@
 #include "social/WarReports.h"
 
 #include "net/AnswerValues.h"
+#include "social/ListedOnce.h"
 
 #include "net/ActivityLog.h"
 #include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
+#include "shell/Host.h"
 #include "shell/Program.h"
 #include "shell/Wait.h"
 
@@ -118,10 +120,19 @@ void DescribeWarReport(Program& p, quint8 role, const QString& text, const QStri
                + Field(js, "block.admin.getYB") + QStringLiteral("元宝");
         break;
     default:
-        ShowTextInNotepad(p, QStringLiteral("其他军情"), text);
+        ShowWholeNotice(p, role, QStringLiteral("其他军情"), text);
         return;
     }
     WriteLog(p, role, line);
+}
+
+void ShowWholeNotice(Program& p, quint8 role, const QString& title, const QString& text)
+{
+    if (p.host->showNotice(title, text))
+        return;
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    WriteLog(p, role, title + QStringLiteral("：") + line);
 }
 
 void ReadWarReports(Program& p, quint8 role)
@@ -138,8 +149,15 @@ void ReadWarReports(Program& p, quint8 role)
                            JsNumber(OptionalValue(js, path + QStringLiteral(".bonus"))) != 0, Field(js, path + QStringLiteral(".name")),
                            Field(js, path + QStringLiteral(".reportID"))});
     }
-    for (auto it = reports.rbegin(); it != reports.rend(); ++it)
-        if (it->unread || it->bonus)
-            DescribeWarReport(p, role, SendGameRequest(p, QStringLiteral("serverType=junqing&eventID=3&junqingID=") + EncodeQueryValue(it->id)),
-                              it->title);
+    // A report stays listed with its bonus when the program cannot claim it (a kind it does not
+    // know): it is opened and told once while it stays.
+    ListedOnce opened(p.role(role).shownWarReports);
+    for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
+        if (!(it->unread || it->bonus) || opened.metBefore(it->id))
+            continue;
+        DescribeWarReport(p, role, SendGameRequest(p, QStringLiteral("serverType=junqing&eventID=3&junqingID=") + EncodeQueryValue(it->id)),
+                          it->title);
+        opened.remember(it->id);
+    }
+    opened.finish();
 }

@@ -3,6 +3,10 @@
 #include "recruit/TavernRules.h"
 #include "shell/Program.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int MostScrollReceivers = 11;
@@ -13,17 +17,17 @@ QString ScrollGiftPlan(const Program& p, quint8 role)
 {
     const int n = p.RoleCount;
     const RoleRecord& giver = p.Roles[role];
-    QString ids;
-    int count = 0;
-    for (int l = 1; l <= n && count < MostScrollReceivers; ++l) {
+    QStringList ids;
+    // Player ids repeat across servers: only a role of the giver's server is the player its id
+    // names there.
+    for (int l = 1; l < n && ids.size() < MostScrollReceivers; ++l) {
         const int i = role + l > n ? role + l - n : role + l;
         const RoleRecord& other = p.Roles[static_cast<size_t>(i)];
-        if (other.GamePlayerNation != giver.GamePlayerNation)
-            continue;
-        ids += QStringLiteral("%2C") + other.EntryPlayerId;
-        ++count;
+        if (other.GameServer == giver.GameServer && other.GamePlayerNation == giver.GamePlayerNation
+            && !other.EntryPlayerId.isEmpty())
+            ids << other.EntryPlayerId;
     }
-    return ids.mid(3) + QStringLiteral(",102,1");
+    return ids.isEmpty() ? QString() : ids.join(QStringLiteral("%2C")) + QStringLiteral(",102,1");
 }
 
 qint64 ScrollCost(qint64 recruitments, qint32 scrolls, qint32 largePackPrice)
@@ -89,6 +93,27 @@ bool OnOneServer(const Program& p, const std::vector<quint8>& roles)
             return false;
     }
     return true;
+}
+
+std::vector<ServerGroup> GroupByServer(const Program& p, const std::vector<quint8>& roles)
+{
+    std::vector<ServerGroup> groups;
+    for (quint8 r : roles) {
+        const QString& server = p.Roles[r].GameServer;
+        auto it = std::find_if(groups.begin(), groups.end(), [&server](const ServerGroup& g) { return g.server == server; });
+        if (it == groups.end())
+            it = groups.insert(groups.end(), ServerGroup{server, {}});
+        it->roles.push_back(r);
+    }
+    return groups;
+}
+
+QString RoleNames(const Program& p, const std::vector<quint8>& roles)
+{
+    QStringList names;
+    for (quint8 r : roles)
+        names << QStringLiteral("%1.%2").arg(r).arg(p.Roles[r].GamePlayerName);
+    return names.join(QStringLiteral("，"));
 }
 
 QString PaddingQuestion(const Program& p, const std::vector<quint8>& roles, bool buy, const QString& stopQuality)

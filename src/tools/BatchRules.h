@@ -8,9 +8,10 @@
 struct Program;
 struct RoleRecord;
 
-// The gift plan (ZengSong) of the scroll-gift run for `role`: up to eleven roles of its nation,
-// the ones after it in role order first (wrapping round to role 1; the walk ends at the role
-// itself), the recruitment-scroll gift (102), and the send-count item when the sends run out.
+// The gift plan (ZengSong) of the scroll-gift run for `role`: up to eleven other roles of its
+// server and nation, the ones after it in role order first (wrapping round to role 1), the
+// recruitment-scroll gift (102), and the send-count item when the sends run out. Empty when no
+// other role can take its gifts.
 QString ScrollGiftPlan(const Program& p, quint8 role);
 
 // Yuanbao that buying the scrolls for `recruitments` refreshes costs: large packs of 300 at
@@ -29,5 +30,13 @@ QString AffordRefusal(const RoleRecord& r, qint64 recruitments);
 std::vector<quint8> MarkedRoles(const Program& p, const QString& marks);
 // Whether the roles all play on one server (roles without a server are not counted).
 bool OnOneServer(const Program& p, const std::vector<quint8>& roles);
+// The roles by the server they play on, in the order the servers first appear.
+struct ServerGroup {
+    QString server;
+    std::vector<quint8> roles;
+};
+std::vector<ServerGroup> GroupByServer(const Program& p, const std::vector<quint8>& roles);
+// "3.赵安，5.钱明": the roles as a message lists them.
+QString RoleNames(const Program& p, const std::vector<quint8>& roles);
 // The question before the padding run over `roles`.
 QString PaddingQuestion(const Program& p, const std::vector<quint8>& roles, bool buy, const QString& stopQuality);

@@ -87,13 +87,22 @@ void GiftScrollsToAllRoles(Program& p, const BatchProgress& progress)
 {
     WriteLog(p, 0, QStringLiteral("开始各帐号互送招贤"));
     RunTool(p, QStringLiteral("各小号互送招贤失败"), [&] {
-        ForEveryRole(p, progress, [&p](quint8 role) {
+        std::vector<quint8> alone;   // no other role of their server and nation to gift to
+        ForEveryRole(p, progress, [&p, &alone](quint8 role) {
+            const QString plan = ScrollGiftPlan(p, role);
+            if (plan.isEmpty()) {
+                alone.push_back(role);
+                return;
+            }
             // The scroll gifts go out under a plan of their own; the user's plan stays.
-            const auto keeper = qScopeGuard([&plan = p.role(role).ZengSong, kept = p.role(role).ZengSong] { plan = kept; });
-            p.role(role).ZengSong = ScrollGiftPlan(p, role);
+            const auto keeper = qScopeGuard([&kept = p.role(role).ZengSong, old = p.role(role).ZengSong] { kept = old; });
+            p.role(role).ZengSong = plan;
             SendGifts(p, role);
         });
-        p.host->message(QStringLiteral("各小号互送招贤成功"));
+        QString done = QStringLiteral("各小号互送招贤成功");
+        if (!alone.empty())
+            done += QStringLiteral("\r\n\r\n以下帐号在本区没有同国家的其他帐号，未赠送：") + RoleNames(p, alone);
+        p.host->message(done);
     });
 }
 
@@ -165,20 +174,32 @@ void DeclareWarOnPlayer(Program& p, quint8 current, const std::vector<quint8>& r
         return;
     }
     RunTool(p, QString(), [&] {
+        // A city id names a city on its own server only: each server's roles declare war on the
+        // city a role of that server finds.
         const quint8 seeker = current != 0 ? current : 1;
-        LogIn(p, seeker, false);
-        const QString city = FindCityByName(p, seeker, target);
-        if (city.isEmpty())
-            return;
         const int total = static_cast<int>(roles.size());
-        for (int k = 0; k < total; ++k) {
-            const quint8 role = roles[static_cast<size_t>(k)];
-            LogIn(p, role, false);
-            double unused = 0;
-            CheckGameResult(p, role,
-                            SendGameRequest(p, QStringLiteral("serverType=map&eventID=11&cityID=") + EncodeQueryValue(city)),
-                            unused, QStringLiteral("自动宣战，目标：") + target, true);
-            Report(progress, k + 1, total);
+        int done = 0;
+        std::vector<quint8> elsewhere;   // on a server where the target is not found
+        for (const ServerGroup& group : GroupByServer(p, roles)) {
+            const quint8 finder = p.role(seeker).GameServer == group.server ? seeker : group.roles.front();
+            LogIn(p, finder, false);
+            const QString city = FindCityByName(p, finder, target, true);
+            for (const quint8 role : group.roles) {
+                if (city.isEmpty()) {
+                    elsewhere.push_back(role);
+                } else {
+                    LogIn(p, role, false);
+                    double unused = 0;
+                    CheckGameResult(p, role,
+                                    SendGameRequest(p, QStringLiteral("serverType=map&eventID=11&cityID=") + EncodeQueryValue(city)),
+                                    unused, QStringLiteral("自动宣战，目标：") + target, true);
+                }
+                Report(progress, ++done, total);
+            }
         }
+        if (!elsewhere.empty())
+            p.host->message(elsewhere.size() == roles.size()
+                                ? QStringLiteral("目标未找到")
+                                : QStringLiteral("以下帐号所在的区找不到目标，未宣战：") + RoleNames(p, elsewhere));
     });
 }

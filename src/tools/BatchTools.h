@@ -18,8 +18,9 @@ inline const QString RecruitInterrupted = QStringLiteral("因网络问题刷将�
 
 // Every role accepts its friend requests and asks the other roles of its nation to be friends.
 void MakeAllRolesFriends(Program& p, const BatchProgress& progress);
-// Every role gifts recruitment scrolls to up to eleven roles of its nation (ScrollGiftPlan);
-// each role's own gift plan is kept.
+// Every role gifts recruitment scrolls to up to eleven other roles of its server and nation
+// (ScrollGiftPlan); each role's own gift plan is kept. The closing message lists the roles
+// that had nobody to gift to.
 void GiftScrollsToAllRoles(Program& p, const BatchProgress& progress);
 
 // Reads the role's tavern and what it can afford (TavernStatus); failures are left unsaid.
@@ -31,7 +32,9 @@ void RecruitOnRole(Program& p, quint8 role, int quality, qint64 recruitments);
 // Spends the selected roles' scrolls (and yuanbao when `buy`) on the tavern, one role after the
 // other, until one draws a general of `quality` or better. The roles must share one server.
 void PadOverRoles(Program& p, const std::vector<quint8>& roles, int quality, bool buy, const BatchProgress& progress);
-// Every one of `roles` declares war on the city of the player named `name`, which `current`
-// (role 1 when 0) looks up on the map. Nothing is declared when no such player is found.
+// Every one of `roles` declares war on the city of the player named `name` on its own server,
+// which `current` (role 1 when 0) looks up on the map where it plays there, else the first of
+// `roles` on that server. Roles of a server where no such player is found declare nothing and
+// are listed in a message.
 void DeclareWarOnPlayer(Program& p, quint8 current, const std::vector<quint8>& roles, const QString& name,
                         const BatchProgress& progress);

@@ -3,6 +3,7 @@
 
 #include "military/Equipment.h"
 #include "military/EquipmentTools.h"
+#include "military/Roster.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,29 @@ TEST(EquipmentTools, StrengthensWhileTheRateHoldsAndBuysMissingItems)
     EXPECT_FALSE(RunStrengthening(noItems.p, noItems.R, QStringLiteral("95%"), false));
     EXPECT_EQ(noItems.log(), QStringList{"强化道具用完，强化停止"});
     EXPECT_TRUE(noItems.bodiesWith("tiejiangpu").isEmpty());
+}
+
+// "开 始 装 备" reads the roster, which empties the slots the tools look in: the tools read what
+// the generals wear first. A picked piece nobody wears is told and passed over.
+TEST(EquipmentTools, AfterReEquippingTheToolsStillFindTheirPieces)
+{
+    GameWorld w;
+    SetArmory(w, Helmet(0), {}, 10, 10);
+    w.role.equipmentWorkList += QStringLiteral("9999,不见了,1,");
+    EXPECT_TRUE(EquipBest(w.p, w.R, false));
+    w.clearRecords();
+
+    EXPECT_TRUE(RunStrengthening(w.p, w.R, QStringLiteral("95%"), false));
+    EXPECT_EQ(w.bodiesWith("tiejiangpu").size(), 1);
+    EXPECT_EQ(w.log().first(), QStringLiteral("装备【不见了】不在武将身上，跳过"));
+    EXPECT_EQ(HelmetLevel(w), 1);
+
+    SetArmory(w, Helmet(0), {Spare("废剑", 5, 100)}, 10, 0);
+    w.role.equipmentWorkList += QStringLiteral("9999,不见了,1,");
+    GetWjList(w.p, w.R);   // a roster read alone does the same to the smelting tool
+    w.clearRecords();
+    EXPECT_TRUE(RunSmelting(w.p, w.R, QStringLiteral("1")));
+    EXPECT_EQ(w.bodiesWith("zhudi&eventID=2").size(), 1);
 }
 
 TEST(EquipmentTools, ARateOfZeroMeansEightyPercent)

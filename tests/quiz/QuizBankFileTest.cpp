@@ -93,4 +93,23 @@ TEST(QuestionBankFile, AMissingBankIsMadeEmpty)
     EXPECT_TRUE(t.warnings.isEmpty());
 }
 
+// A corrected answer leaves the file as its editor wrote it: encoding, byte-order mark, line
+// ends and every other entry.
+TEST(QuestionBankFile, ACorrectedAnswerKeepsTheFilesEncodingAndLineEnds)
+{
+    const QString other = QStringLiteral("题目：魏的开国皇帝是谁？\nA.  曹丕        B.  曹操        \n答案：A.  曹丕        \n");
+    const QString corrected = QStringLiteral("答案：B.  曹操        ");
+    for (const TextFileEncoding encoding : {TextFileEncoding::CodePage, TextFileEncoding::Utf8, TextFileEncoding::Utf16LE}) {
+        SCOPED_TRACE(int(encoding));
+        TestProgram t;
+        const QString wrong = Question + QStringLiteral("\n") + Options + QStringLiteral("\n") + QStringLiteral("答案：C.  孙权        \n");
+        WriteBank(t, Encoded(other + wrong, encoding));
+        EXPECT_TRUE(ReplaceAnswerInBankFile(t.p, Question, corrected));
+        QFile f(BankPath(t));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), Encoded(other + Question + QStringLiteral("\n") + Options + QStringLiteral("\n") + corrected + QStringLiteral("\n"), encoding));
+        EXPECT_FALSE(ReplaceAnswerInBankFile(t.p, QStringLiteral("题目：没有的题"), corrected));
+    }
+}
+
 }  // namespace

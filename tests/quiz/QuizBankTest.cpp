@@ -53,6 +53,21 @@ TEST(QuizBank, LookupMatchesTheWholeQuestionLine)
         EXPECT_EQ(FindBankAnswer(bank, QString::fromUtf8(c.question)), QString::fromUtf8(c.answer)) << c.question;
 }
 
+// Correcting an entry changes its answer line only: every other byte, line ends included, stays.
+TEST(QuizBank, ACorrectedAnswerReplacesTheFirstEntrysAnswerLineOnly)
+{
+    const QString bank = QStringLiteral(
+        "题目：甲\r\nA.  x        \r\n答案：A.  x        \r\n"
+        "题目：乙\nA.  x        \n答案：B.  y        \n"
+        "题目：乙\r\nA.  x        \r\n答案：C.  z        ");
+    bool replaced = false;
+    EXPECT_EQ(ReplaceBankAnswer(bank, QStringLiteral("题目：乙"), QStringLiteral("答案：D.  w        "), &replaced),
+              QString(bank).replace(QStringLiteral("答案：B.  y        "), QStringLiteral("答案：D.  w        ")));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReplaceBankAnswer(bank, QStringLiteral("题目：丙"), QStringLiteral("答案：A"), &replaced), bank);
+    EXPECT_FALSE(replaced);
+}
+
 TEST(QuizBank, AnswerIsTheOptionWithTheSameTextWhateverItsLetter)
 {
     const QuestionList q = List(QStringLiteral("蜀汉的都城是？"),

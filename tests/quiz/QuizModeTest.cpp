@@ -147,9 +147,9 @@ TEST_F(QuizMode, EndsAtTheLatestFiveMinutesAfterTheLastQuestion)
     t.clock.advanceMs(1000);
     QuizTimerTick(p);
     EXPECT_FALSE(p.Quiz.active);
-    const QStringList last = t.host.logLines.mid(t.host.logLines.size() - 2);
-    EXPECT_TRUE(last[0].endsWith(QStringLiteral("文策天下：最后一题已过5分钟，不再等待未结束的帐号")));
-    EXPECT_TRUE(last[1].endsWith(QStringLiteral("文策天下活动结束，其他任务启动")));
+    // The rewards are asked for once more (these roles cannot log in here), then the mode ends.
+    EXPECT_EQ(t.host.logLines.filter(QStringLiteral("文策天下：最后一题已过5分钟，不再等待未结束的帐号")).size(), 1);
+    EXPECT_TRUE(t.host.logLines.last().endsWith(QStringLiteral("文策天下活动结束，其他任务启动")));
     EXPECT_EQ(t.host.quizModes, (std::vector<bool>{true, false}));
     EXPECT_EQ(t.host.framesEnabled, (std::vector<bool>{false, true}));
 }
@@ -166,7 +166,7 @@ TEST_F(QuizMode, EndsAtTheLatestNinetyMinutesAfterItsStartWhenTheLastQuestionNev
     t.clock.advanceMs(1000);
     QuizTimerTick(p);
     EXPECT_FALSE(p.Quiz.active);
-    EXPECT_TRUE(t.host.logLines.mid(t.host.logLines.size() - 2)[0].endsWith(QStringLiteral("文策天下：答题已进行90分钟，不再等待")));
+    EXPECT_EQ(t.host.logLines.filter(QStringLiteral("文策天下：答题已进行90分钟，不再等待")).size(), 1);
 }
 
 TEST_F(QuizMode, TimerTickWaitsWhileAnotherTimerBodyRuns)

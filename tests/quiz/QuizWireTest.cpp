@@ -252,7 +252,7 @@ TEST_F(QuizWire, WithoutRoleOneTheRoundEnds)
     roles(2);
     w.atQuestion(3);
     StartQuiz(w.p);
-    w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=quiz1&pwd=stale");
+    w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=role1&pwd=stale");
     ForgetKeptSession(w.p, 1);   // its session is gone, and a login fails
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();
@@ -291,6 +291,159 @@ TEST_F(QuizWire, AChangedNationIsWrittenBack)
     EXPECT_EQ(w.p.role(1).nationNumber, 3);
     w.tp.reload();
     EXPECT_EQ(w.p.role(1).GamePlayerNation, QStringLiteral("吴"));
+}
+
+// ---- mends: the round's roles, the game's requests, the bank -----------------------------
+
+sim::FaultRule OneFault(sim::FaultKind kind, const char* match)
+{
+    sim::FaultRule rule;
+    rule.kind = kind;
+    rule.match = QString::fromLatin1(match);
+    rule.count = 1;
+    return rule;
+}
+
+// Failures of role 1 apart from each other do not end the round: only failures in a row do.
+TEST_F(QuizWire, ScatteredFailuresOfRoleOneDoNotEndTheRound)
+{
+    roles(2);
+    openQuestionAnsweredBy(0);
+    for (int i = 0; i < QuizTryLimit + 1; ++i) {
+        w.server.faults().add(OneFault(sim::FaultKind::EmptyBody, "serverType=questionsanswers&eventID=1"));
+        step();   // fails
+        step();   // gets through
+    }
+    EXPECT_NE(w.p.Quiz.QuizQuestionNo, QuizModeEnds);
+    EXPECT_TRUE(w.log().filter(QStringLiteral("多次无法登录或答题")).isEmpty());
+}
+
+// Role 1 gone for the round ends the mode; the other roles' rewards are claimed first.
+TEST_F(QuizWire, WhateverEndsTheModeTheRewardsAreClaimedFirst)
+{
+    roles(2);
+    qint16 nation = 5;
+    EnsureLogin(w.p, 2, true, nation);   // its player id comes with its first login
+    w.atQuestion(31);
+    w.setEntry(2, {20, 30, 0x3, false});
+    w.start();
+    StartQuiz(w.p);
+    w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=role1&pwd=stale");
+    ForgetKeptSession(w.p, 1);   // its session is gone, and a login fails
+    for (int tick = 0; tick < QuizTryLimit; ++tick)
+        step();
+    ASSERT_EQ(w.p.Quiz.QuizQuestionNo, QuizModeEnds);
+    QuizTimerTick(w.p);
+
+    const QStringList log = w.log();
+    EXPECT_EQ(log.filter(QStringLiteral("领取文策天下奖励")), QStringList{"2 领取文策天下奖励：【 400 礼金】   得分：20排名：1"});
+    EXPECT_EQ(log.last(), QStringLiteral("1 文策天下活动结束，其他任务启动"));
+    EXPECT_TRUE(w.entry(2).claimed);
+}
+
+// A question nobody could answer is not asked about again and again: the state is read once
+// more when the question has switched, not every 200 ms.
+TEST_F(QuizWire, AnUnansweredQuestionIsNotPolledUntilItSwitches)
+{
+    roles(1);   // no probe roles: the question stays unknown
+    w.atQuestion(w.questionAnsweredBy(0), 20'000);
+    StartQuiz(w.p);
+    for (int tick = 0; tick < 25; ++tick) {   // five seconds of the quiz timer
+        QuizTimerTick(w.p);
+        w.tp.clock.advanceMs(QuizTimerIntervalMs);
+    }
+    EXPECT_EQ(w.requests(QStringLiteral("eventID=1")).size(), 2);
+    const quint32 now = w.p.clock->tickCount();
+    EXPECT_TRUE(TickLater(QuizNextTick(w.p), now + 10'000));
+}
+
+// Each reward is claimed once; a refused claim is told as refused and tried again later, a few
+// times, further apart; a role whose reward is settled is not asked again.
+TEST_F(QuizWire, ARefusedRewardClaimIsToldAndTriedAgainLater)
+{
+    roles(2);
+    qint16 nation = 5;
+    EnsureLogin(w.p, 2, true, nation);
+    w.atQuestion(31);
+    w.setEntry(1, {50, 30, 0x3FFFFFFF, false});
+    w.setEntry(2, {20, 29, 0x3, false});
+    w.start();
+    sim::FaultRule refused = OneFault(sim::FaultKind::Refusal, "serverType=questionsanswers&eventID=3");
+    refused.text = QStringLiteral("系统繁忙");
+    w.server.faults().add(refused);   // role 1's claim, the first
+    StartQuiz(w.p);
+    step();
+    EXPECT_EQ(w.log().filter(QStringLiteral("领取文策天下奖励")),
+              (QStringList{"1 领取文策天下奖励失败：系统繁忙", "2 领取文策天下奖励：【 300 礼金】   得分：20排名：2"}));
+    EXPECT_EQ(w.requests(QStringLiteral("eventID=3")).size(), 2);   // not tried again at once
+    EXPECT_NEAR(double(QuizNextTick(w.p) - w.p.clock->tickCount()), 10'000, 100);
+
+    w.clearRecords();
+    step();
+    EXPECT_EQ(w.log().filter(QStringLiteral("领取文策天下奖励")), QStringList{"1 领取文策天下奖励：【 550 礼金】   得分：50排名：1"});
+    EXPECT_TRUE(w.requests().filter(QStringLiteral("2:")).isEmpty());
+    EXPECT_EQ(w.p.Quiz.QuizQuestionNo, QuizModeEnds);
+}
+
+TEST_F(QuizWire, RefusedClaimsAreTriedAFewTimesFurtherApart)
+{
+    roles(1);
+    w.atQuestion(31);
+    w.setEntry(1, {50, 30, 0x3FFFFFFF, false});
+    w.start();
+    sim::FaultRule refused = OneFault(sim::FaultKind::Refusal, "serverType=questionsanswers&eventID=3");
+    refused.count.reset();   // the game keeps refusing
+    w.server.faults().add(refused);
+    StartQuiz(w.p);
+    std::vector<quint32> waits;
+    for (int tries = 0; tries < 5 && w.p.Quiz.QuizQuestionNo != QuizModeEnds; ++tries) {
+        step();
+        waits.push_back(QuizNextTick(w.p) - w.p.clock->tickCount());
+    }
+    EXPECT_EQ(w.requests(QStringLiteral("eventID=3")).size(), 3);
+    EXPECT_EQ(w.p.Quiz.QuizQuestionNo, QuizModeEnds);
+    ASSERT_EQ(waits.size(), 3u);
+    EXPECT_LT(waits[0], waits[1]);
+    EXPECT_EQ(w.log().last(), QStringLiteral("1 领取文策天下奖励：多次失败，不再领取"));
+}
+
+// The bank's answer the game calls wrong is corrected in the file once the probes find the
+// right one; the file keeps its three-line entries.
+TEST_F(QuizWire, AWrongBankEntryIsCorrected)
+{
+    roles(3);   // role 1 answers alone; roles 3 and 2 probe A and B
+    const int k = w.questionAnsweredBy(1);
+    ASSERT_NE(k, 0);
+    const sim::QuizQuestion q = w.question(k);
+    QuestionList wrong;
+    std::array<QString, 4> shown{q.options[0], q.options[1], q.options[2], q.options[3]};
+    FillQuestionList(wrong, q.text, shown);
+    wrong[5] = AnswerPrefix + wrong[3];   // C, which is wrong
+    const QString other = QStringLiteral("题目：别的题\r\nA.  甲        B.  乙        C.  丙        D.  丁        \r\n答案：A.  甲        ");
+    appendBank(other);
+    appendBank(BankEntry(wrong));
+    w.atQuestion(k);
+    StartQuiz(w.p);
+    step();
+
+    EXPECT_EQ(answers(), (QStringList{AnswerRequest(1, k, 2), AnswerRequest(3, k, 0), AnswerRequest(2, k, 1)}));
+    EXPECT_EQ(w.bankFile(), other + QStringLiteral("\r\n") + EntryFor(q) + QStringLiteral("\r\n"));
+    EXPECT_EQ(w.p.Quiz.QuestionBank, w.bankFile());
+    EXPECT_TRUE(w.log().contains(QStringLiteral("1 文策天下：题库答案有误，已更正：") + wrong[0]));
+}
+
+TEST(QuizAnswers, OnlyANumericErrorJudgesAnAnswer)
+{
+    TestProgram t;
+    t.p.JsSlots[0].SetVar(Js::DefaultPrefix);
+    const struct {
+        const char* answer;
+        int error;
+    } cases[] = {{R"({"error":0})", 0}, {R"({"error":5})", 5}, {R"({"error":"2"})", 2}, {R"({"message":"ok"})", NoAnswerError},
+                 {R"({"error":"ok"})", NoAnswerError}, {R"({"error":null})", NoAnswerError}, {"<html>502</html>", NoAnswerError},
+                 {R"({"error":0,)", NoAnswerError}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AnswerError(t.p, QString::fromLatin1(c.answer)), c.error) << c.answer;
 }
 
 }  // namespace

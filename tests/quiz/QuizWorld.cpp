@@ -15,42 +15,10 @@ constexpr qint64 ServerOffsetMs = sim::WorldClock::kServerUtcOffsetSeconds * 100
 const QString TaskListWithQuiz = QStringLiteral("00000000001");
 }  // namespace
 
-QuizWorld::QuizWorld() : server(sim::World(7))
-{
-    // A fixed day: the questions the world draws depend on its date.
-    server.withWorld([](sim::World& w) { w.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC)); });
-    server.setLogSink([this](const QString& line) {
-        std::lock_guard lock(mutex_);
-        lines_ << line;
-    });
-    server.start();
-    PointAtSim(p, server);
-    p.Running = true;   // logins retry as they do in play
-}
-
-QuizWorld::~QuizWorld()
-{
-    p.Sessions.forgetAll();
-    p.Http.reset();
-    server.stop();
-}
-
 void QuizWorld::addRole(const QString& serverId)
 {
-    const int n = ++p.RoleCount;
-    const QString user = QStringLiteral("quiz%1").arg(n);
-    const QString link = server.withWorld([&](sim::World& w) {
-        sim::Account& account = w.addAccount(sim::Portal::Official, user, QStringLiteral("pw-") + user);
-        w.createPlayer(account.gameUser, serverId, QStringLiteral("答题者%1").arg(n), 1).step = -1;
-        return sim::GameLink(w, server.hosts(), *w.server(serverId), account);
-    });
-    RoleRecord& r = p.role(n);
-    r.GameCop = UrlOnlyChannel;
-    r.GameUrl = link;
-    r.GameServer = serverId == u"s1" ? QStringLiteral("1区") : QStringLiteral("2区");
-    SaveRoleSettings(p, static_cast<quint8>(n), SaveResetDefaults);
-    r.TaskList = TaskListWithQuiz;
-    p.RoleTicked[size_t(n)] = true;
+    const int n = SimRoles::addRole(serverId, QStringLiteral("答题者%1").arg(p.RoleCount + 1));
+    p.role(n).TaskList = TaskListWithQuiz;
 }
 
 void QuizWorld::addRoleWithWrongPassword(const QString& serverName)
@@ -70,9 +38,7 @@ void QuizWorld::addRoleWithWrongPassword(const QString& serverName)
 void QuizWorld::start()
 {
     EnsureLogin(p, 1);
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-    tp.host.logLines.clear();
+    clearRecords();
 }
 
 void QuizWorld::atQuestion(int k, qint64 leftMs)
@@ -120,33 +86,6 @@ void QuizWorld::setEntry(int role, const sim::QuizEntry& e)
     const QString id = p.role(role).EntryPlayerId;
     const QString serverId = p.role(role).GameServer == u"1区" ? QStringLiteral("s1") : QStringLiteral("s2");
     server.withWorld([&](sim::World& w) { w.quiz().entry(serverId, day, id) = e; });
-}
-
-QStringList QuizWorld::requests(const QString& part) const
-{
-    static const QRegularExpression gateway(QStringLiteral("^\\S+ POST /s\\d/http\\.do (.*)&playerID=(\\d+) -> "));
-    QStringList out;
-    std::lock_guard lock(mutex_);
-    for (const QString& line : lines_) {
-        const QRegularExpressionMatch m = gateway.match(line);
-        if (!m.hasMatch() || !m.captured(1).contains(part))
-            continue;
-        int role = 0;
-        for (int n = 1; n <= p.RoleCount; ++n)
-            if (p.Roles[size_t(n)].EntryPlayerId == m.captured(2))
-                role = n;
-        out << QStringLiteral("%1:%2").arg(role).arg(m.captured(1));
-    }
-    return out;
-}
-
-QStringList QuizWorld::log() const
-{
-    static const QRegularExpression prefix(QStringLiteral("^\\S+ (\\d+) \\[[^\\]]*\\] "));
-    QStringList out;
-    for (const QString& line : tp.host.logLines)
-        out << QString(line).replace(prefix, QStringLiteral("\\1 "));
-    return out;
 }
 
 QString QuizWorld::bankFile() const { return ReadFileText(QDir(tp.dir()).filePath(QuestionBankFile)); }

@@ -1,20 +1,12 @@
 #pragma once
-// Roles on the simulated game servers, for the quiz: each role enters through its stored game
-// link, as a user's roles do once they have logged in. The world's requests are recorded by
-// role, and its clock can be put anywhere in the day's quiz.
-#include "sim/Server.h"
-#include "support/TestProgram.h"
+// Roles on the simulated game servers, for the quiz; the world's clock can be put anywhere in
+// the day's quiz.
+#include "support/SimRoles.h"
 
 #include "quiz/QuizBank.h"
 
-#include <QStringList>
-#include <mutex>
-
-class QuizWorld {
+class QuizWorld : public SimRoles {
 public:
-    QuizWorld();
-    ~QuizWorld();
-
     // Role n plays a new character on server "s1" ("1区") or "s2" ("2区"), task 10 ticked.
     void addRole(const QString& serverId);
     // An official-portal role whose password the portal refuses.
@@ -33,22 +25,12 @@ public:
     sim::QuizEntry entry(int role);
     void setEntry(int role, const sim::QuizEntry& e);
 
-    // Gateway requests since start(), as "n:body" (n the role, the player id left out); only
-    // those containing `part`.
-    QStringList requests(const QString& part = QStringLiteral("questionsanswers")) const;
-    // The log lines since start(), as "n text" without the time.
-    QStringList log() const;
+    // The quiz's requests since start(); only those containing `part`.
+    QStringList requests(const QString& part = QStringLiteral("questionsanswers")) const { return SimRoles::requests(part); }
     QString bankFile() const;
-
-    TestProgram tp;
-    Program& p = tp.p;
-    sim::Server server;
 
 private:
     QString dayOf();
-    mutable std::mutex mutex_;
-    QStringList lines_;
-    int accounts_ = 0;
 };
 
 // The bank entry of a question as the program writes it, with the right option as the answer.

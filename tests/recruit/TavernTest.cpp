@@ -1,7 +1,11 @@
 // Tavern recruitment on the wire, against the simulated tavern.
 #include "support/GameWorld.h"
+#include "support/SimRoles.h"
 
+#include "recruit/RecruitSchedule.h"
 #include "recruit/Tavern.h"
+#include "recruit/TavernRules.h"
+#include "session/SessionKeeper.h"
 #include "shell/Dates.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +20,26 @@ struct OfferSpec {
     bool recruited = false;
 };
 
-// The tavern offers exactly these (named 将<id>), and renews itself only in a day.
+// The player's tavern offers exactly these (named 将<id>), and renews itself only in a day.
+void SetOffers(sim::World& world, const sim::Player& player, const std::vector<OfferSpec>& offers)
+{
+    sim::Tavern& t = world.taverns().of(world, player);
+    t.offers.clear();
+    for (const OfferSpec& o : offers)
+        t.offers.push_back({QString::fromLatin1(o.id), QStringLiteral("将") + QString::fromLatin1(o.id), o.arm,
+                            QString::fromUtf8(o.quality), o.star, o.recruited});
+    t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+}
 void Offer(GameWorld& w, const std::vector<OfferSpec>& offers)
 {
-    w.world([&offers](sim::World& world, sim::Player& player) {
-        sim::Tavern& t = world.taverns().of(world, player);
-        t.offers.clear();
-        for (const OfferSpec& o : offers)
-            t.offers.push_back({QString::fromLatin1(o.id), QStringLiteral("将") + QString::fromLatin1(o.id), o.arm,
-                                QString::fromUtf8(o.quality), o.star, o.recruited});
-        t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
+    w.world([&offers](sim::World& world, sim::Player& player) { SetOffers(world, player, offers); });
+}
+// The roster holds as many generals as it can.
+void FillRoster(GameWorld& w)
+{
+    w.world([](sim::World& world, sim::Player& p) {
+        sim::Army& army = world.armies().army(world, p);
+        army.maxGenerals = static_cast<int>(army.generals.size());
     });
 }
 // Exactly `count` of the item in the backpack, and that much yuanbao.
@@ -172,6 +186,15 @@ TEST(Tavern, TheOfferRenewsItselfAtTheFreeRefresh)
     });
 }
 
+// A free refresh the game puts at 0 is looked for again in a minute, not at every turn.
+TEST(Tavern, AFreeRefreshAtZeroWaitsAMinute)
+{
+    GameWorld w;
+    w.script("serverType=jiuguan&eventID=1", Ok(R"("yuanbao":0,"block":{"daojuNum":0,"nextRefshTime":0,"wj":[]})"));
+    AutoRecruit(w.p, w.R, 11, 0, false, QString());
+    EXPECT_NEAR(w.role.nextFreeTavernRefresh, w.p.clock->now() + OneMinute + 2 * OneSecond, OneSecond);
+}
+
 TEST(Tavern, StatusNotesTheTavernThePackPriceAndTheBudget)
 {
     GameWorld w;
@@ -244,35 +267,116 @@ TEST(Tavern, RunsTheActiveSettings)
     }
 }
 
-// The role pads for itself: as its own small account it draws with the padding quality, and
-// once that showed up it recruits for real.
-TEST(Tavern, PaddingSwitchesToTheMainAccountAtTheStartQuality)
+// The role marked as its own small account would spend its own scrolls padding: it is passed
+// over, and the slot counts as run.
+TEST(Tavern, TheRoleIsNeverItsOwnPaddingAccount)
 {
     GameWorld w;
     Offer(w, {{"7001", "史诗"}, {"7002", "普通"}});
-    Give(w, "招贤书", 0, 100);
+    Give(w, "招贤书", 5, 100);
     w.role.AutoShuaJiangLitleStr = QStringLiteral("1");
     w.role.RecruitState = QStringLiteral("12:30,0,1,0,4,7");
 
     RunRecruitment(w.p, w.R);
 
-    const QStringList log = w.log();
-    EXPECT_TRUE(log.contains(QStringLiteral("[小号垫招]自动刷将：第0次刷将，最高武将资质：史诗")));
-    EXPECT_TRUE(log.contains(QStringLiteral("刷到武将：将7002[普通   ]；     本次刷将共使用招贤： 0 个")));
-    EXPECT_EQ(w.bodiesWith("jiuguan&eventID=3"),
-              (QStringList{"serverType=jiuguan&eventID=3&officerID=7001&shopType=0&goodsIndex=2",
-                           "serverType=jiuguan&eventID=3&officerID=7002"}));
-    EXPECT_NE(w.role.lastRecruitmentRun, 0);
+    EXPECT_TRUE(w.bodiesWith("jiuguan").isEmpty());
+    EXPECT_EQ(w.log(), QStringList{"[小号垫招]不能用本帐号垫招，跳过"});
+    EXPECT_EQ(Scrolls(w), 5);
+    EXPECT_EQ(w.role.lastRecruitmentRun, w.p.clock->now());
+}
 
-    GameWorld stop;   // a small account that drew the stop quality ends the run
-    Offer(stop, {{"7001", "传说", 2}});
-    stop.role.AutoShuaJiangLitleStr = QStringLiteral("1");
-    stop.role.RecruitState = QStringLiteral("12:30,0,1,0,4,7");
-    Give(stop, "招贤书", 0, 0);
-    RunRecruitment(stop.p, stop.R);
-    EXPECT_EQ(stop.bodies().count(QStringLiteral("serverType=jiuguan&eventID=1")), 2);   // the status, the small account
-    // The slot has run all the same: it does not start again at the role's next visit.
-    EXPECT_EQ(stop.role.lastRecruitmentRun, stop.p.clock->now());
+// A full roster takes no general: a wanted one on offer ends the run (the refusal logged, the
+// general left in the tavern), and no scroll is spent, nor bought, to refresh for another.
+TEST(Tavern, AFullRosterEndsTheRunWithoutRefreshing)
+{
+    struct Case {
+        const char* quality;
+        const char* last;
+    } cases[] = {
+        {"史诗", "刷到的武将未能招募，停止刷将，本次刷将共使用招贤： 0 个"},
+        {"普通", "武将数量已达上限，停止刷将，本次刷将共使用招贤： 0 个"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        GameWorld w;
+        Offer(w, {{"7001", c.quality}});
+        Give(w, "招贤书", 5, 2000);
+        FillRoster(w);
+
+        AutoRecruit(w.p, w.R, 4, 20, true, QString());
+
+        EXPECT_TRUE(w.bodiesWith("operateName=jiuguan").isEmpty());
+        EXPECT_TRUE(w.bodiesWith("serverType=shop").isEmpty());
+        EXPECT_EQ(Scrolls(w), 5);
+        EXPECT_EQ(w.log().last(), QString::fromUtf8(c.last));
+        EXPECT_FALSE(w.log().join(u'\n').contains(QStringLiteral("刷到武将：")));
+    }
+    GameWorld w;   // the refusal is the game's
+    Offer(w, {{"7001", "史诗"}});
+    FillRoster(w);
+    AutoRecruit(w.p, w.R, 4, 20, true, QString());
+    EXPECT_EQ(w.log().first(), QStringLiteral("自动刷将：武将数量已达上限"));
+}
+
+// ---- with a small account beside the role --------------------------------------------------
+
+struct Padding : ::testing::Test {
+    Padding()
+    {
+        main = w.addRole(QStringLiteral("s1"), QStringLiteral("主"));
+        small = w.addRole(QStringLiteral("s1"), QStringLiteral("小"));
+        for (int r : {small, main})
+            EnsureLogin(w.p, static_cast<quint8>(r));
+        RoleRecord& m = w.p.role(main);
+        m.ServerDayStart = w.p.clock->now() - 0.25;
+        m.AutoShuaJiangLitleStr = QStringLiteral("01");
+        m.RecruitState = QStringLiteral("12:30,0,1,0,4,7");
+        w.clearRecords();
+    }
+    // The role's tavern offers exactly these, and it holds that many scrolls.
+    void offer(int role, const std::vector<OfferSpec>& offers, int scrolls)
+    {
+        const sim::Player player = w.player(role);
+        w.server.withWorld([&](sim::World& world) {
+            sim::Player& p = *world.playerById(player.serverId, player.id);
+            SetOffers(world, p, offers);
+            sim::City& c = world.economy().city(world, p);
+            c.removeUnits(ScrollName, c.countOf(ScrollName));
+            if (scrolls > 0)
+                c.give(ScrollName, scrolls);
+        });
+    }
+    SimRoles w;
+    int main = 0;
+    int small = 0;
+};
+
+TEST_F(Padding, TheMainRoleRecruitsOnceASmallAccountDrewTheStartQuality)
+{
+    offer(small, {{"7001", "史诗"}}, 0);
+    offer(main, {{"7101", "普通"}}, 0);
+    RunRecruitment(w.p, static_cast<quint8>(main));
+    EXPECT_EQ(w.requests(QStringLiteral("jiuguan&eventID=3")),
+              (QStringList{"2:serverType=jiuguan&eventID=3&officerID=7001&shopType=0&goodsIndex=2",
+                           "1:serverType=jiuguan&eventID=3&officerID=7101"}));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("2 [小号垫招]自动刷将：第0次刷将，最高武将资质：史诗")));
+    EXPECT_NE(w.p.role(main).lastRecruitmentRun, 0);
+}
+
+// The padding ended on the small account (it drew the stop quality); the main role's own run
+// that follows at once (its free refresh is due) goes out in its own session.
+TEST_F(Padding, TheMainRolesNextRunGoesOutInItsOwnSession)
+{
+    offer(small, {{"7001", "传说", 2}}, 0);
+    offer(main, {{"7101", "普通"}}, 0);
+    RunRecruitmentTask(w.p, static_cast<quint8>(main));
+    const QStringList reads = w.requests(QStringLiteral("serverType=jiuguan&eventID=1"));
+    ASSERT_EQ(reads.size(), 3) << reads.join(u'\n').toStdString();
+    EXPECT_EQ(reads.mid(0, 2), QStringList(2, QStringLiteral("2:serverType=jiuguan&eventID=1")));
+    EXPECT_EQ(reads[2], QStringLiteral("1:serverType=jiuguan&eventID=1"));
+    // The small account keeps what it drew; the main role's free look recruits nothing below 传说1星.
+    EXPECT_EQ(w.requests(QStringLiteral("jiuguan&eventID=3")),
+              QStringList{"2:serverType=jiuguan&eventID=3&officerID=7001&shopType=0&goodsIndex=2"});
 }
 
 }  // namespace

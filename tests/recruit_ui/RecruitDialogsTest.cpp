@@ -45,6 +45,17 @@ void WithDialog(QPushButton& button, const std::function<void(Dialog&)>& act)
     EXPECT_TRUE(seen);
 }
 
+// "选择" of the slot list: ticks the picker's lines `rows` (role rows + 1) and confirms.
+void PickSmallAccounts(QWidget& list, std::initializer_list<int> rows)
+{
+    WithDialog<QDialog>(Control<QPushButton>(list, "Command6"), [rows](QDialog& picker) {
+        auto& roles = Control<QListWidget>(picker, "TV");
+        for (int row : rows)
+            roles.item(row)->setCheckState(Qt::Checked);
+        Control<QPushButton>(picker, "Command1").click();
+    });
+}
+
 class RecruitDialogsTest : public ::testing::Test {
 protected:
     RecruitDialogsTest()
@@ -120,13 +131,13 @@ TEST_F(RecruitDialogsTest, TheListSavesItsKeysAndPicksTheNextRecruitment)
     EXPECT_TRUE(lines.item(0)->text().contains(QStringLiteral("持续：8分钟")));
 
     // Small accounts of another server are not taken.
-    WithDialog<QDialog>(Control<QPushButton>(list, "Command6"), [](QDialog& picker) {
-        auto& roles = Control<QListWidget>(picker, "TV");
-        roles.item(0)->setCheckState(Qt::Checked);
-        roles.item(2)->setCheckState(Qt::Checked);
-        Control<QPushButton>(picker, "Command1").click();
-    });
+    PickSmallAccounts(list, {0, 2});
     EXPECT_EQ(t.host.messages.last(), SmallAccountsElsewhere);
+    EXPECT_EQ(Control<QLineEdit>(list, "Text4").text(), QString());
+
+    // Nor the role itself: padding for itself would spend its own scrolls.
+    PickSmallAccounts(list, {0, 1});
+    EXPECT_EQ(t.host.messages.last(), SmallAccountIsTheRole);
     EXPECT_EQ(Control<QLineEdit>(list, "Text4").text(), QString());
 
     t.host.confirmAnswer = false;   // padding without small accounts: the user thinks again
@@ -134,10 +145,7 @@ TEST_F(RecruitDialogsTest, TheListSavesItsKeysAndPicksTheNextRecruitment)
     EXPECT_EQ(t.host.questions.last(), PaddingUnmarkedQuestion);
     EXPECT_EQ(stored("AutoShuaJiangNumber"), QStringLiteral("0"));
 
-    WithDialog<QDialog>(Control<QPushButton>(list, "Command6"), [](QDialog& picker) {
-        Control<QListWidget>(picker, "TV").item(0)->setCheckState(Qt::Checked);
-        Control<QPushButton>(picker, "Command1").click();
-    });
+    PickSmallAccounts(list, {0});
     EXPECT_EQ(Control<QLineEdit>(list, "Text4").text(), QStringLiteral("角色1"));
     Control<QComboBox>(list, "cobSjQ").setCurrentIndex(4);   // 史诗
     const int questions = static_cast<int>(t.host.questions.size());

@@ -2,6 +2,7 @@
 
 #include "shell/Dates.h"
 #include "shell/ui/frmLog.h"
+#include "social/WarReports.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
@@ -349,6 +351,21 @@ TEST_F(MainWindowTest, HostCallsReachTheLists)
     EXPECT_FALSE(find<QGroupBox>("Frame1_5").isEnabled());
     host.setStatusLabel(3, QStringLiteral("42"));
     EXPECT_EQ(find<QLabel>("lblInfo3").text(), QStringLiteral("42"));
+}
+
+// The game's notices shown whole share one window, however many arrive while nobody looks.
+TEST_F(MainWindowTest, NoticesOfTheGameShareOneWindow)
+{
+    addRole(QStringLiteral("S1"), QStringLiteral("一"));
+    TestWindow& w = open();
+    DescribeWarReport(t.p, 1, QStringLiteral(R"({"junqingType":42,"block":{"n":1}})"), QString());
+    DescribeWarReport(t.p, 1, QStringLiteral(R"({"junqingType":43,"block":{"n":2}})"), QString());
+    const QList<QPlainTextEdit*> viewers = w.findChildren<QPlainTextEdit*>(QStringLiteral("noticeViewer"));
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_TRUE(viewers[0]->isVisible());
+    EXPECT_TRUE(viewers[0]->toPlainText().contains(QStringLiteral(R"("n":1)")));
+    EXPECT_TRUE(viewers[0]->toPlainText().contains(QStringLiteral(R"("n":2)")));
+    EXPECT_TRUE(w.findChildren<QPlainTextEdit*>(QStringLiteral("reportViewer")).isEmpty());
 }
 
 // A question before something that cannot be undone preselects Cancel: a reflex Enter keeps

@@ -152,6 +152,24 @@ TEST_F(Arena, AWonChallengeFreesItsOpponentOnce)
     EXPECT_EQ(w.role.ArenaTargets, QStringLiteral("乙,"));
 }
 
+// Once the five above were all tried the arena waits; the next server day it challenges them
+// again instead of idling for the rest of the run.
+TEST_F(Arena, TheChallengedAreForgottenAtTheNextServerDay)
+{
+    w.role.ArenaTargetsDay = w.role.ServerDayStart;
+    for (int rank = 145; rank <= 149; ++rank)
+        w.role.ArenaTargets += sim::ArenaName(rank) + u',';
+    ArenaChallenge(w.p, w.R);
+    EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
+    EXPECT_NEAR(w.role.ArenaDue, now() + 60 * OneMinute, Tolerance);
+
+    w.role.ServerDayStart += 1;   // as the login after the day's start reads it
+    ArenaChallenge(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=3"), QStringList{QStringLiteral("serverType=jingji&eventID=3&targetID=900145")});
+    EXPECT_EQ(w.role.ArenaTargets, sim::ArenaName(145) + u',');
+    EXPECT_EQ(w.role.ArenaTargetsDay, w.role.ServerDayStart);
+}
+
 TEST_F(Arena, TheTaskWaitsForTheGeneralsToComeHome)
 {
     w.role.TaskList = QStringLiteral("00000000000000001");

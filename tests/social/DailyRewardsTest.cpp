@@ -84,21 +84,25 @@ TEST_F(DailyRewardsTest, WithNoDrawsNoBagsAndNoWarItGoesStraightToTheChests)
 }
 
 // A refused draw, bag or chest leaves its loop and brings the task back in half an hour; a
-// refused war award leaves its loop too, but the run goes on.
+// refused war award leaves its loop too, but the run goes on. A reward the game says was taken
+// already is done: the other chests are opened, and the task waits for the next day.
 TEST_F(DailyRewardsTest, ARefusedClaimBringsTheTaskBackInHalfAnHour)
 {
     const struct {
         const char* request;
         QByteArray answer;
         const char* logged;
+        int requests;
+        bool done;
     } cases[] = {
-        {"huodong&shujuID=", R"({"error":1,"block":[[{"value":"背包已满，无法抽奖"}]]})", "每日抽奖： 背包已满，无法抽奖"},
-        {"jinnang&eventID=2", R"({"error":2,"confirmMsg":"背包已满"})", "锦囊豪礼： 背包已满"},
-        {"liveness&eventID=2", R"({"error":3,"confirmMsg":"今天已经领取过了"})", "活跃度宝箱： 今天已经领取过了"},
-        {"guodu&eventID=14", Refused("没有可以领取的国战奖励"), "国战领奖：没有可以领取的国战奖励"},
+        {"huodong&shujuID=", R"({"error":1,"block":[[{"value":"背包已满，无法抽奖"}]]})", "每日抽奖： 背包已满，无法抽奖", 1, false},
+        {"jinnang&eventID=2", R"({"error":2,"confirmMsg":"背包已满"})", "锦囊豪礼： 背包已满", 1, false},
+        {"liveness&eventID=2", R"({"error":4,"confirmMsg":"背包已满，请清理后再领取"})", "活跃度宝箱： 背包已满，请清理后再领取", 1, false},
+        {"liveness&eventID=2", R"({"error":3,"confirmMsg":"今天已经领取过了"})", "活跃度宝箱： 今天已经领取过了", 3, true},
+        {"guodu&eventID=14", Refused("没有可以领取的国战奖励"), "国战领奖：没有可以领取的国战奖励", 1, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request);
+        SCOPED_TRACE(c.logged);
         GameWorld g;
         g.role.ServerDayStart = w.role.ServerDayStart;
         Life(g, [](sim::SocialLife& l, sim::City&, sim::Player&) {
@@ -108,13 +112,53 @@ TEST_F(DailyRewardsTest, ARefusedClaimBringsTheTaskBackInHalfAnHour)
             l.warHeld = true;
             l.warAwards = 2;
         });
+        // Draws and bags that succeed leave the other claims to judge the run.
+        if (!QByteArray(c.request).startsWith("huodong"))
+            Life(g, [](sim::SocialLife& l, sim::City&, sim::Player&) { l.drawsLeft = 0; });
+        if (!QByteArray(c.request).startsWith("jinnang"))
+            Life(g, [](sim::SocialLife& l, sim::City&, sim::Player&) { l.bagsLeft = 0; });
         g.script(c.request, c.answer);
         CollectDailyRewards(g.p, g.R);
-        EXPECT_EQ(g.bodiesWith(QString::fromLatin1(c.request)).size(), 1);
+        EXPECT_EQ(g.bodiesWith(QString::fromLatin1(c.request)).size(), c.requests);
         EXPECT_TRUE(g.log().contains(QString::fromUtf8(c.logged))) << g.log().join(u'\n').toStdString();
         EXPECT_EQ(g.bodiesWith("serverType=vip&eventID=1").size(), 1);   // the run went on
-        EXPECT_NEAR(g.role.DailyDue, g.p.clock->now() + 30 * OneMinute, Tolerance);
+        const double nextDay = g.role.ServerDayStart + 1 + 10 * OneMinute;
+        EXPECT_NEAR(g.role.DailyDue, c.done ? nextDay : g.p.clock->now() + 30 * OneMinute, Tolerance);
     }
+}
+
+// The run after a refused claim finds the chests opened before marked so, and asks for none of
+// them again: with nothing refused this time, the task waits for the next day.
+TEST_F(DailyRewardsTest, ARunLaterTheSameDayLeavesWhatWasTaken)
+{
+    arrange(0, 1, 400, 0, 0);
+    w.script("jinnang&eventID=2", R"({"error":2,"confirmMsg":"背包已满，请清理后再开启"})", 1);
+    CollectDailyRewards(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("liveness&eventID=2").size(), 2);
+    EXPECT_NEAR(w.role.DailyDue, inHalfAnHour(), Tolerance);
+
+    w.clearRecords();
+    CollectDailyRewards(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("jinnang&eventID=2").size(), 1);
+    EXPECT_TRUE(w.bodiesWith("liveness&eventID=2").isEmpty());
+    EXPECT_TRUE(w.log().filter(QStringLiteral("活跃度")).isEmpty());
+    EXPECT_DOUBLE_EQ(w.role.DailyDue, nextRun());
+}
+
+// An answer that cannot be read gives nothing to claim at that step; the other claims go on.
+TEST_F(DailyRewardsTest, AnUnreadableAnswerDoesNotStopTheRun)
+{
+    arrange(0, 0, 400, 0, 2);
+    w.script("huodongID=1&eventID=2", Refused("系统繁忙"));
+    w.script("jinnang&eventID=1", "{\"error\":0,\"block\":{}");   // cut short
+    w.script("serverType=liveness&eventID=1", "<html>502 Bad Gateway</html>", 1);
+    CollectDailyRewards(w.p, w.R);
+    EXPECT_TRUE(w.bodiesWith("huodong&shujuID=").isEmpty());
+    EXPECT_TRUE(w.bodiesWith("jinnang&eventID=2").isEmpty());
+    EXPECT_TRUE(w.bodiesWith("liveness&eventID=2").isEmpty());
+    EXPECT_EQ(w.bodiesWith("serverType=vip&eventID=3").size(), 1);
+    EXPECT_EQ(w.bodiesWith("serverType=task&eventID=3&").size(), 1);
+    EXPECT_NEAR(w.role.MailDue, w.p.clock->now() + 10 * OneSecond, Tolerance);
 }
 
 TEST_F(DailyRewardsTest, RefusedVipAndHolidayClaimsAreOnlyLogged)

@@ -81,8 +81,9 @@ TEST(Friends, WithoutChatMessagesTheTaskComesBackInFiveMinutes)
     } cases[] = {
         {R"({"error":0,"block":[]})", 0},
         {R"({"error":0,"block":[{"type":"confirmMsg","value":"获得回生丹"}]})", 0},
-        // A chat line whose id is no game id never goes on the wire.
-        {R"({"error":0,"block":[{"type":"chat","value":[{"playID":"5&x=1","playName":"坏","nationID":0},{"playID":"424242","playName":"好","nationID":0}]}]})", 1},
+        // Ids go on the wire encoded, whatever their characters; nobody ("0" or none) is never asked.
+        {R"({"error":0,"block":[{"type":"chat","value":[{"playID":"0","playName":"无","nationID":0},{"playID":"","playName":"空","nationID":0},)"
+         R"({"playID":"424242&x=1","playName":"好","nationID":0}]}]})", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -93,7 +94,7 @@ TEST(Friends, WithoutChatMessagesTheTaskComesBackInFiveMinutes)
         const QStringList asked = w.bodiesWith("map&eventID=6");
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(asked[0], "serverType=map&eventID=6&haoyouID=424242");
+            EXPECT_EQ(asked[0], "serverType=map&eventID=6&haoyouID=424242%26x%3D1");
             EXPECT_EQ(w.log(), QStringList{"自动加好友【好】：玩家不存在"});
         }
         EXPECT_NEAR(w.role.AddFriendDue, w.p.clock->now() + (c.asked ? 60 : 5) * OneMinute, Tolerance);
@@ -115,10 +116,13 @@ TEST(Friends, OwnRolesOfTheSameNationBecomeFriends)
         r.GamePlayerName = name;
         r.nationNumber = nation;
         r.GamePlayerNation = nationName;
+        r.GameServer = QStringLiteral("1区");
     };
     addRole(wei, QStringLiteral("魏二"), 1, QStringLiteral("魏"));
     addRole(wu, QStringLiteral("吴二"), 3, QStringLiteral("吴"));
     addRole(QString(), QStringLiteral("未登录"), 1, QStringLiteral("魏"));
+    addRole(wu, QStringLiteral("魏三"), 1, QStringLiteral("魏"));   // 吴二's id on 2区: somebody else here
+    w.p.role(w.p.RoleCount).GameServer = QStringLiteral("2区");
 
     AddOwnRolesAsFriends(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("map&eventID=6"), QStringList{"serverType=map&eventID=6&haoyouID=" + wei});

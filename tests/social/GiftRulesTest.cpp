@@ -43,14 +43,15 @@ TEST(GiftRules, ChosenThenThankedThenOnlineThenAnyFriends)
 
 // A chosen id counts only as a friend's id: never as a gift's aid or a number elsewhere on the
 // page. Ids that are not decimal never go on the wire.
-TEST(GiftRules, OnlyFriendsWithDecimalIdsAreTaken)
+TEST(GiftRules, AnyIdButNoneAndZeroIsTaken)
 {
     Page page;
     page.friends = {{QStringLiteral("1000"), QStringLiteral("甲"), true}, {QStringLiteral("7&x=1"), QStringLiteral("乙"), true},
-                    {QStringLiteral("10001"), QStringLiteral("丙"), false}};
+                    {QStringLiteral("0"), QStringLiteral("丁"), true}, {QString(), QStringLiteral("戊"), true},
+                    {QStringLiteral("a10001"), QStringLiteral("丙"), false}};
     const GiftReceivers to = PickGiftFriends(page.text(), QStringLiteral("1%2C10%2C100"), QStringLiteral("乙%2C,"), page.friends, 5);
-    EXPECT_EQ(to.ids, (QStringList{"1000", "10001"}));
-    EXPECT_EQ(to.names, (QStringList{"甲", "丙"}));
+    EXPECT_EQ(to.ids, (QStringList{"7&x=1", "1000", "a10001"}));   // 乙 is thanked first
+    EXPECT_EQ(to.names, (QStringList{"乙", "甲", "丙"}));
 }
 
 TEST(GiftRules, GiftNamesAndSenders)

@@ -101,8 +101,11 @@ TEST_F(GiftsTest, WhenNoGiftCanGoTheTaskWaits)
     } cases[] = {
         {"no friends", [](GameWorld& g) { g.city([](sim::City& c, sim::Player&) { std::erase_if(c.neighbours, [](const sim::Neighbour& n) { return n.relation == 1; }); }); }, 0, 30 * OneMinute},
         {"send refused", [](GameWorld& g) { g.script("liwu&eventID=3&", Refused("今日赠送次数不足")); }, 1, 30 * OneMinute},
-        {"no sends today", [this](GameWorld& g) { g.script("serverType=liwu&eventID=1", GiftPageJson(friends, 0, 0)); }, 0, 2 * OneSecond},
+        // A young office has no sends at all: nothing until the next day, not every few seconds.
+        {"no sends today", [](GameWorld& g) { g.city([](sim::City& c, sim::Player&) { c.buildings.front().level = 2; }); }, 0, -1},
         {"all sent", [this](GameWorld& g) { g.script("serverType=liwu&eventID=1", GiftPageJson(friends, 5, 5)); }, 0, -1},
+        {"page refused", [](GameWorld& g) { g.script("serverType=liwu&eventID=1", Refused("系统繁忙")); }, 0, 30 * OneMinute},
+        {"page not JSON", [](GameWorld& g) { g.script("serverType=liwu&eventID=1", "<html>502</html>"); }, 0, 30 * OneMinute},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +117,19 @@ TEST_F(GiftsTest, WhenNoGiftCanGoTheTaskWaits)
         EXPECT_EQ(g.bodiesWith("liwu&eventID=3&").size(), c.sends);
         EXPECT_TRUE(g.log().filter(QStringLiteral("成功")).isEmpty());
         EXPECT_NEAR(g.role.GiftDue, c.due < 0 ? nextServerDay() : g.p.clock->now() + c.due, Tolerance);
+        EXPECT_LE(g.bodiesWith("liwu&eventID=1").size(), 2);
     }
+}
+
+TEST_F(GiftsTest, ReceiversGoOutEncoded)
+{
+    std::vector<GiftFriend> page = friends;
+    page.resize(2);
+    page[1].fid = QStringLiteral("9&x=1");   // an id of a form the game may send: one parameter still
+    w.script("serverType=liwu&eventID=1", GiftPageJson(page, 0, 5), 1);
+    w.role.ZengSong = page[0].fid + QStringLiteral(",2,0");
+    SendGifts(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("liwu&eventID=3&"), QStringList{"serverType=liwu&eventID=3&aid=2&fids=" + page[0].fid + "%2C9%26x%3D1"});
 }
 
 }  // namespace

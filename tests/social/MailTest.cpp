@@ -13,14 +13,18 @@ namespace {
 constexpr double Tolerance = 3 * OneSecond;
 const QString Wanted = QStringLiteral("招贤书");
 
-// Mails as the game lists them, newest first; ids count from the oldest.
+// Mails as the game lists them, newest first; ids count from the oldest. A mail without its
+// sending time was sent just now.
 void FillMailbox(GameWorld& w, const std::vector<sim::Mail>& oldestFirst)
 {
+    const qint64 now = w.simNowMs();
     Life(w, [&](sim::SocialLife& l, sim::City&, sim::Player&) {
         l.mails.clear();
         int id = 1;
         for (sim::Mail m : oldestFirst) {
             m.id = id++;
+            if (m.sentAt == 0)
+                m.sentAt = now;
             l.mails.insert(l.mails.begin(), m);
         }
     });
@@ -90,6 +94,44 @@ TEST(Mail, AListWithoutMailsOnlyTidiesTheBackpack)
     EXPECT_EQ(w.bodies().mid(0, 2), (QStringList{"serverType=mail&eventID=1", "serverType=beibao&eventID=1"}));
     EXPECT_TRUE(w.bodiesWith("serverType=mail&eventID=3").isEmpty());
     EXPECT_NEAR(w.role.MailDue, w.p.clock->now() + 1.0 / 24, Tolerance);
+}
+
+// The gift event's other prize stays in the box: opened once, not at every later run.
+TEST(Mail, AMailLeftInTheBoxIsNotOpenedAgain)
+{
+    GameWorld w;
+    FillMailbox(w, {WithAttachment(sim::kGiftEventTitle, "恭喜您在赠送好友礼品活动中获得奖励。", "1级木材箱")});
+    CollectMailAttachments(w.p, w.R, Wanted);
+    EXPECT_EQ(w.bodiesWith("serverType=mail&eventID=3&"), QStringList{"serverType=mail&eventID=3&mailID=1"});
+    w.clearRecords();
+    CollectMailAttachments(w.p, w.R, Wanted);
+    EXPECT_EQ(w.bodiesWith("serverType=mail&"), QStringList{"serverType=mail&eventID=1"});
+}
+
+// A mail the game no longer opens (kept past its seven days) is skipped for the day: the other
+// mails are taken and the backpack is tidied all the same.
+TEST(Mail, AMailThatNoLongerOpensIsSkippedForTheDay)
+{
+    GameWorld w;
+    w.role.ServerDayStart = w.p.clock->now() - 0.25;
+    sim::Mail old = WithAttachment("系统奖励", "旧的奖励", "2级铜币箱");
+    old.sentAt = w.simNowMs() - sim::kMailKeptMs - sim::kMinuteMs;
+    FillMailbox(w, {old, WithAttachment("系统奖励", "新的奖励", "3级木材箱")});
+
+    CollectMailAttachments(w.p, w.R, Wanted);
+    EXPECT_EQ(w.bodiesWith("serverType=mail&eventID=11&"), QStringList{"serverType=mail&eventID=11&mailID=2"});
+    EXPECT_EQ(w.log().filter("邮件"), (QStringList{"打开邮件：该邮件已过期", "收取邮件附件【3级木材箱】：收取成功"}));
+    EXPECT_FALSE(w.bodiesWith("serverType=beibao").isEmpty());   // the backpack is tidied
+    EXPECT_NEAR(w.role.MailDue, w.p.clock->now() + 1.0 / 24, Tolerance);
+
+    w.clearRecords();   // the same day: not opened again
+    CollectMailAttachments(w.p, w.R, Wanted);
+    EXPECT_TRUE(w.bodiesWith("serverType=mail&eventID=3&").isEmpty());
+
+    w.clearRecords();   // the next day: tried again
+    w.role.ServerDayStart += 1;
+    CollectMailAttachments(w.p, w.R, Wanted);
+    EXPECT_EQ(w.bodiesWith("serverType=mail&eventID=3&"), QStringList{"serverType=mail&eventID=3&mailID=1"});
 }
 
 }  // namespace

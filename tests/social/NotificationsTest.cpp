@@ -149,22 +149,39 @@ TEST(Hotspots, AnUnknownTypeIsReportedOnceWhileItStaysListed)
     CheckNotifications(w.p, w.R);
     CheckNotifications(w.p, w.R);
     EXPECT_EQ(w.log(), QStringList{"新功能"});
-    ASSERT_EQ(w.tp.host.reportPaths.size(), 1);
-    EXPECT_TRUE(w.tp.host.reportPaths[0].endsWith(QStringLiteral("/其它类提醒99")));
-    EXPECT_EQ(w.tp.host.reportTexts[0], QString::fromUtf8(listed) + QStringLiteral("\r\n"));
+    EXPECT_EQ(w.tp.host.notices, QStringList{QStringLiteral("其它类提醒99|") + QString::fromUtf8(listed)});
 
     // Gone from the list, then back: reported again.
     w.script(ListQuery, Ok(R"("block":[])"));
     CheckNotifications(w.p, w.R);
     w.script(ListQuery, listed);
     CheckNotifications(w.p, w.R);
-    EXPECT_EQ(w.tp.host.reportPaths.size(), 2);
+    EXPECT_EQ(w.tp.host.notices.size(), 2);
+}
+
+// What the game leaves in the list is told once while it stays there, not at every pass.
+TEST(Hotspots, MessagesLeftInTheListAreToldOnce)
+{
+    GameWorld w;
+    const QByteArray listed = Hotspots({{1, "1", "系统消息"}, {3, "3", "新的任务"}, {2, "5", "国战开始"}});
+    w.script(ListQuery, listed);
+    w.script("eventID=3&hotspotID=3", Ok());
+    CheckNotifications(w.p, w.R);
+    CheckNotifications(w.p, w.R);
+    EXPECT_EQ(w.log(), (QStringList{"系统消息", "新的任务", "国战开始"}));
+    EXPECT_EQ(w.bodiesWith(Opening("3")).size(), 1);
+
+    w.script(ListQuery, Hotspots({{1, "1", "系统消息"}, {1, "9", "新消息"}}));
+    w.clearRecords();
+    CheckNotifications(w.p, w.R);
+    EXPECT_EQ(w.log(), QStringList{"新消息"});
 }
 
 TEST(Hotspots, AWarReportCarriedByTheListIsDescribed)
 {
     GameWorld w;
     w.script(ListQuery, Ok(R"("block":[[0,{"value":""},{"value":""},{"value":"9"}]],"junqingType":9)"));
+    CheckNotifications(w.p, w.R);
     CheckNotifications(w.p, w.R);
     EXPECT_EQ(w.log(), QStringList{"，发现据点"});   // the log trims the report's trailing blank
 }
@@ -231,15 +248,18 @@ TEST(WarReports, ABattleWonWithALotteryClaimsIt)
                                        "serverType=huodong&eventID=5&clientType=updata"}));
 }
 
-TEST(WarReports, AnUnknownKindIsShownAsText)
+TEST(WarReports, AnUnknownKindIsShownWholeOrLoggedWithoutAWindow)
 {
     GameWorld w;
-    const QString report = QStringLiteral(R"({"junqingType":42,"block":{"text":"<b>../x</b>"}})");
+    const QString report = QStringLiteral("{\"junqingType\":42,\"block\":{\"text\":\"<b>../x</b>\",\"note\":\"a\r\nb\"}}");
     DescribeWarReport(w.p, w.R, report, QString());
     EXPECT_TRUE(w.log().isEmpty());
-    ASSERT_EQ(w.tp.host.reportPaths.size(), 1);
-    EXPECT_TRUE(w.tp.host.reportPaths[0].endsWith(QStringLiteral("/其他军情")));
-    EXPECT_EQ(w.tp.host.reportTexts[0], report + QStringLiteral("\r\n"));
+    EXPECT_EQ(w.tp.host.notices, QStringList{QStringLiteral("其他军情|") + report});
+    EXPECT_TRUE(w.tp.host.reportPaths.isEmpty());
+
+    w.tp.host.noticeWindow = false;   // headless play: one log line
+    DescribeWarReport(w.p, w.R, report, QString());
+    EXPECT_EQ(w.log(), QStringList{QStringLiteral("其他军情：") + QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("  "))});
 }
 
 TEST(WarReports, RewardsText)
@@ -278,14 +298,19 @@ TEST(SimNotices, ANewPlayersNotificationsAreDealtWithOnce)
     w.world([foodBefore](sim::World& world, sim::Player& p) {
         const sim::PlayerAffairs& a = world.affairs().of(world, p);
         EXPECT_EQ(FriendNames(world, p), QStringList{"孙仲谋"});
-        EXPECT_FALSE(a.warReportsPending());
         EXPECT_EQ(p.food, foodBefore + 500);   // the battle report's lottery
         ASSERT_EQ(a.hotspots.size(), 1u);       // the plain message stays
+        EXPECT_TRUE(a.warReportsPending());     // and the relief report with its bonus
     });
+    ASSERT_EQ(w.tp.host.notices.size(), 1);    // a kind the program does not describe: shown whole
+    EXPECT_TRUE(w.tp.host.notices[0].startsWith(QStringLiteral("其他军情|{"))) << w.tp.host.notices[0].toStdString();
 
+    // What stays listed is not told again, nor the report opened again.
     w.clearRecords();
     CheckNotifications(w.p, w.R);
-    EXPECT_EQ(w.log(), QStringList{"系统：欢迎来到三国时代"});
+    EXPECT_TRUE(w.log().isEmpty()) << w.log().join(u'\n').toStdString();
+    EXPECT_EQ(w.tp.host.notices.size(), 1);
+    EXPECT_TRUE(w.bodiesWith("junqing&eventID=3").isEmpty());
 }
 
 TEST(SimNotices, AcceptingFriendRequestsMakesFriends)

@@ -99,6 +99,7 @@ TEST_F(LordQuests, WhenTheTaskComesBack)
          210 * OneMinute, 2},
         {"another refusal", Quests("junzhu", std::vector<Q>{{0, "8", 1, 900000}}), Refused("任务不存在"), 900 * OneSecond, 3},
         {"the list refused", Refused("请先登录"), {}, 10 * OneMinute, 1},
+        {"a renewal the game puts at 0", Quests("junzhu", std::nullopt, 0, false, 0), {}, OneMinute, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +128,20 @@ TEST_F(LordQuests, ItemsRefreshTheOfferTowardsTheWantedStars)
     EXPECT_EQ(w.bodiesWith("eventID=4"), QStringList{"serverType=task&eventID=4&taskID=11&taskType=1"});
     EXPECT_EQ(w.log(), (QStringList{"刷新君主任务[无字天书]，等级：2", "刷新君主任务[无字天书]，等级：4",
                                     "执行4星君主任务【铜币*400 粮食*400】：开始执行君主任务成功"}));
+}
+
+// Each item must bring a better quest: one that does not ends the fishing, the items kept.
+TEST_F(LordQuests, FishingStopsAtARefreshThatBringsNoBetterQuest)
+{
+    w.role.GameTaskStar = QStringLiteral("1,0,4");
+    w.script(ListQuery, Quests("junzhu", std::vector<Q>{{0, "12", 3}}, 3, true));
+    w.script(ListQuery, Quests("junzhu", std::vector<Q>{{0, "11", 2}}, 2, true), 1);
+    w.script(ListQuery, Quests("junzhu", std::vector<Q>{{0, "10", 2}}, 1, true), 1);
+    w.script("operateName=task", Ok(R"("message":"刷新成功")"));
+    w.script("eventID=4&taskID", Ok(R"("message":"成功")"));
+    DoLordQuests(w.p, w.R);
+    EXPECT_EQ(w.bodiesWith("operateName=task").size(), 1);
+    EXPECT_EQ(w.bodiesWith("eventID=4"), QStringList{"serverType=task&eventID=4&taskID=11&taskType=1"});
 }
 
 TEST_F(LordQuests, NoItemRefreshUnlessWantedAllowedAndAccepted)
@@ -255,17 +270,20 @@ TEST(SimQuests, LordQuestsAreClaimedAndStarted)
     EXPECT_TRUE(w.log()[0].startsWith(QStringLiteral("完成1星君主任务")));
 }
 
-TEST(SimQuests, FishingEndsWhenTheGameRefusesTheDaysLastRefresh)
+// More stars than any quest has are wanted: the fishing asks for five at most, and ends at the
+// first item that brings no better quest instead of using up every item.
+TEST(SimQuests, FishingForMoreStarsThanAnyQuestHasKeepsTheItems)
 {
     GameWorld w;
-    w.role.GameTaskStar = QStringLiteral("6,0,0");   // more stars than any quest has
+    w.role.GameTaskStar = QStringLiteral("9,0,0");
     w.role.ChuZhengList = {QueueEntry{}};
     w.city([](sim::City& c, sim::Player&) { c.give(QStringLiteral("无字天书"), 9); });
 
     PrepareTaskQuest(w.p, w.R, QStringLiteral("shengwang"), 0);
-    EXPECT_EQ(w.bodiesWith("operateName=task").size(), 6);   // five taken, the sixth refused
-    EXPECT_EQ(w.city([](sim::City& c, sim::Player&) { return c.countOf(QStringLiteral("无字天书")); }), 4);
-    EXPECT_EQ(w.log().last(), QStringLiteral("刷新声望任务[无字天书]：今日刷新次数已用完"));
+    const int refreshes = static_cast<int>(w.bodiesWith("operateName=task").size());
+    EXPECT_GE(refreshes, 1);
+    EXPECT_LE(refreshes, 4);   // from one star up to five, a better quest each time
+    EXPECT_EQ(w.city([](sim::City& c, sim::Player&) { return c.countOf(QStringLiteral("无字天书")); }), 9 - refreshes);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ public:
     // Kept without the line break, as the lines read.
     void logTextChanged(const QString& line) override { logLines << QString(line).remove(QStringLiteral("\r\n")); }
     void showReport(const QString& path) override;
+    bool showNotice(const QString& title, const QString& text) override
+    {
+        if (noticeWindow)
+            notices << title + u'|' + text;
+        return noticeWindow;
+    }
     void message(const QString& text) override { messages << text; }
     bool confirm(const QString& text) override
     {
@@ -51,6 +57,8 @@ public:
     QStringList questions;      // every confirm(), answered with confirmAnswer
     QStringList destructiveQuestions;   // every confirmDestructive() (Cancel preselected), likewise
     bool confirmAnswer = true;
+    bool noticeWindow = true;   // false: a host without a window, as headless play is
+    QStringList notices;        // "title|text" of every notice shown whole
     QStringList reportPaths;
     QStringList reportTexts;   // the report files' contents as the viewer read them (code page)
 };

@@ -1,7 +1,11 @@
 // The batch tools: whom the scroll gifts go to, what recruiting costs, and the runs on the wire
 // against the simulated game.
 #include "support/GameWorld.h"
+#include "support/SimRoles.h"
 
+#include "sim/Society.h"
+
+#include "session/SessionKeeper.h"
 #include "tools/BatchRules.h"
 #include "tools/BatchTools.h"
 
@@ -9,12 +13,14 @@
 
 namespace {
 
-void Roles(Program& p, int count, const std::function<QString(int)>& nationOf)
+void Roles(Program& p, int count, const std::function<QString(int)>& nationOf,
+           const std::function<QString(int)>& serverOf = [](int) { return QStringLiteral("1区"); })
 {
     p.RoleCount = static_cast<qint16>(count);
     for (int i = 1; i <= count; ++i) {
         p.role(i).EntryPlayerId = QString::number(100 + i);
         p.role(i).GamePlayerNation = nationOf(i);
+        p.role(i).GameServer = serverOf(i);
     }
 }
 
@@ -26,11 +32,11 @@ QString Ids(std::initializer_list<int> roles)
     return ids.join(QStringLiteral("%2C")) + QStringLiteral(",102,1");
 }
 
-TEST(BatchRules, ScrollGiftsGoToElevenRolesOfTheNationAfterTheGiver)
+TEST(BatchRules, ScrollGiftsGoToElevenRolesOfTheServerAndNationAfterTheGiver)
 {
     TestProgram t;
     Roles(t.p, 1, [](int) { return QStringLiteral("魏"); });
-    EXPECT_EQ(ScrollGiftPlan(t.p, 1), Ids({1}));   // alone, it gifts itself
+    EXPECT_EQ(ScrollGiftPlan(t.p, 1), QString());   // alone, it has nobody to gift to
 
     Roles(t.p, 30, [](int) { return QStringLiteral("魏"); });
     EXPECT_EQ(ScrollGiftPlan(t.p, 5), Ids({6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
@@ -40,8 +46,13 @@ TEST(BatchRules, ScrollGiftsGoToElevenRolesOfTheNationAfterTheGiver)
     Roles(t.p, 30, [](int i) { return i % 3 == 0 ? QStringLiteral("蜀") : QStringLiteral("魏"); });
     EXPECT_EQ(ScrollGiftPlan(t.p, 1), Ids({2, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17}));
     Roles(t.p, 4, [](int i) { return i == 2 ? QStringLiteral("蜀") : QStringLiteral("魏"); });
-    EXPECT_EQ(ScrollGiftPlan(t.p, 2), Ids({2}));
-    EXPECT_EQ(ScrollGiftPlan(t.p, 4), Ids({1, 3, 4}));
+    EXPECT_EQ(ScrollGiftPlan(t.p, 2), QString());
+    EXPECT_EQ(ScrollGiftPlan(t.p, 4), Ids({1, 3}));
+
+    // Roles of another server are other players there, whatever their id names.
+    Roles(t.p, 5, [](int) { return QStringLiteral("魏"); }, [](int i) { return i % 2 ? QStringLiteral("1区") : QStringLiteral("2区"); });
+    EXPECT_EQ(ScrollGiftPlan(t.p, 1), Ids({3, 5}));
+    EXPECT_EQ(ScrollGiftPlan(t.p, 4), Ids({2}));
 }
 
 TEST(BatchRules, CostOfTheScrollsToBuy)
@@ -170,17 +181,112 @@ TEST_F(BatchToolsWire, NoWarOnAPlayerTheMapDoesNotKnow)
     EXPECT_TRUE(w.bodiesWith("map&eventID=3").isEmpty());   // never the tile (0, 0)
 }
 
-TEST_F(BatchToolsWire, ScrollGiftsKeepTheRolesOwnGiftPlan)
+TEST_F(BatchToolsWire, ARoleWithNobodyToGiftToSendsNothing)
 {
     const QString plan = QStringLiteral("555,1,0");
     w.role.ZengSong = plan;
     w.role.GamePlayerNation = QStringLiteral("魏");
     GiftScrollsToAllRoles(w.p, {});
-    EXPECT_EQ(host().messages, QStringList{QStringLiteral("各小号互送招贤成功")});
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("各小号互送招贤成功\r\n\r\n以下帐号在本区没有同国家的其他帐号，未赠送：1.赵安")});
     EXPECT_EQ(w.role.ZengSong, plan);
-    const QStringList sends = w.bodiesWith("liwu&eventID=3");
-    ASSERT_EQ(sends.size(), 1);
-    EXPECT_TRUE(sends[0].startsWith(QStringLiteral("serverType=liwu&eventID=3&aid=102&fids="))) << sends[0].toStdString();
+    EXPECT_TRUE(w.bodiesWith("liwu").isEmpty());
+}
+
+// ---- roles of several servers, whose player ids repeat --------------------------------------
+
+class BatchToolsServers : public ::testing::Test {
+protected:
+    // Another player of the server (no role of ours); returns its id.
+    QString otherPlayer(const char* serverId, const char* name, int nation = 1)
+    {
+        return w.server.withWorld([&](sim::World& world) {
+            return world.createPlayer(QString::fromUtf8(name), QString::fromLatin1(serverId), QString::fromUtf8(name), nation).id;
+        });
+    }
+    // The names of the players the role's city is at war with.
+    QStringList enemiesOf(int role)
+    {
+        const sim::Player player = w.player(role);
+        return w.server.withWorld([&](sim::World& world) {
+            QStringList names;
+            for (const sim::Neighbour& n : world.economy().city(world, *world.playerById(player.serverId, player.id)).neighbours)
+                if (n.relation == 2)
+                    names << n.name;
+            return names;
+        });
+    }
+    void befriend(int a, int b)
+    {
+        const sim::Player pa = w.player(a), pb = w.player(b);
+        w.server.withWorld([&](sim::World& world) {
+            sim::Befriend(world, *world.playerById(pa.serverId, pa.id), *world.playerById(pb.serverId, pb.id), sim::NowMs(world));
+        });
+    }
+    void logInAll()
+    {
+        for (int n = 1; n <= w.p.RoleCount; ++n)
+            EnsureLogin(w.p, static_cast<quint8>(n));
+        w.clearRecords();
+    }
+    RecordingHost& host() { return w.tp.host; }
+    SimRoles w;
+};
+
+TEST_F(BatchToolsServers, WarIsDeclaredOnTheCityEachServerFinds)
+{
+    const int a = w.addRole(QStringLiteral("s1"), QStringLiteral("甲"));
+    const int b = w.addRole(QStringLiteral("s2"), QStringLiteral("乙"), 2);
+    const int c = w.addRole(QStringLiteral("s2"), QStringLiteral("丙"), 3);
+    otherPlayer("s1", "戊");
+    const QString sameIdOnFirst = otherPlayer("s1", "己");
+    const QString target = otherPlayer("s2", "丁");
+    ASSERT_EQ(target, sameIdOnFirst);   // the same id names 己 on 1区
+    logInAll();
+
+    std::vector<int> steps;
+    DeclareWarOnPlayer(w.p, static_cast<quint8>(b), {static_cast<quint8>(a), static_cast<quint8>(b), static_cast<quint8>(c)},
+                       QStringLiteral("丁"), [&](int done, int) { steps.push_back(done); });
+
+    EXPECT_FALSE(enemiesOf(a).contains(QStringLiteral("己")));   // the city of 丁's id on 1区
+    EXPECT_TRUE(enemiesOf(b).contains(QStringLiteral("丁")));
+    EXPECT_TRUE(enemiesOf(c).contains(QStringLiteral("丁")));
+    EXPECT_EQ(w.requests(QStringLiteral("map&eventID=15")),
+              (QStringList{"1:serverType=map&eventID=15&name=%E4%B8%81", "2:serverType=map&eventID=15&name=%E4%B8%81"}));
+    EXPECT_TRUE(w.requests(QStringLiteral("map&eventID=11")).filter(QStringLiteral("1:")).isEmpty());
+    EXPECT_EQ(host().messages, QStringList{QStringLiteral("以下帐号所在的区找不到目标，未宣战：1.甲")});
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(BatchToolsServers, ScrollsAndFriendRequestsGoToTheRolesOfTheOwnServerOnly)
+{
+    const int a = w.addRole(QStringLiteral("s1"), QStringLiteral("甲"));   // 10001 on 1区
+    const int b = w.addRole(QStringLiteral("s2"), QStringLiteral("乙"));   // 10001 on 2区
+    const int c = w.addRole(QStringLiteral("s2"), QStringLiteral("丙"));   // 10002 on 2区
+    otherPlayer("s1", "戊");                                                // 10002 on 1区
+    befriend(b, c);
+    const sim::Player pa = w.player(a);
+    w.server.withWorld([&](sim::World& world) {
+        sim::Befriend(world, *world.playerById(pa.serverId, pa.id), *world.playerById(QStringLiteral("s1"), QStringLiteral("10002")),
+                      sim::NowMs(world));
+    });
+    logInAll();
+    const QString plan = QStringLiteral("555,1,0");   // the role's own gift plan stays
+    w.p.role(b).ZengSong = plan;
+
+    GiftScrollsToAllRoles(w.p, {});
+    EXPECT_EQ(w.p.role(b).ZengSong, plan);
+    // Each gives its own server's role first (the other friends fill the day's sends).
+    const QStringList sends = w.requests(QStringLiteral("liwu&eventID=3"));
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_TRUE(sends[0].startsWith(QStringLiteral("2:serverType=liwu&eventID=3&aid=102&fids=10002%2C"))) << sends[0].toStdString();
+    EXPECT_TRUE(sends[1].startsWith(QStringLiteral("3:serverType=liwu&eventID=3&aid=102&fids=10001%2C"))) << sends[1].toStdString();
+    EXPECT_EQ(host().messages,
+              QStringList{QStringLiteral("各小号互送招贤成功\r\n\r\n以下帐号在本区没有同国家的其他帐号，未赠送：1.甲")});
+
+    w.clearRecords();
+    MakeAllRolesFriends(w.p, {});
+    EXPECT_TRUE(w.requests(QStringLiteral("map&eventID=6")).isEmpty());   // 乙 and 丙 are friends already
+    EXPECT_EQ(host().messages.last(), QStringLiteral("各小号互加好友成功"));
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ void frmSjList::command6Clicked()
     if (picker.exec() != QDialog::Accepted)
         return;
     smallMarks_ = p_.PickedRoles;
-    if (!SmallAccountsBesideRole(p_, role_, smallMarks_)) {
-        p_.host->message(SmallAccountsElsewhere);
+    if (const QString refusal = SmallAccountsRefusal(p_, role_, smallMarks_); !refusal.isEmpty()) {
+        p_.host->message(refusal);
         smallMarks_.fill(u'0');
     }
     showSmallAccounts();

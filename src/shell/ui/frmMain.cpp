@@ -520,6 +520,12 @@ void frmMain::setStatusLabel(int index, const QString& text)
 
 void frmMain::showReport(const QString& path) { ShowReportWindow(path, this); }
 
+bool frmMain::showNotice(const QString& title, const QString& text)
+{
+    notices_.show(title, text);
+    return true;
+}
+
 // A dialog's message box belongs above the dialog.
 QWidget* frmMain::messageParent()
 {

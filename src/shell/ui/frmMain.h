@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/Host.h"
 #include "shell/ListLines.h"
+#include "shell/ui/ReportViewer.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -76,6 +77,7 @@ public:
     void setQuizMode(bool quiz) override;
     void setStatusLabel(int index, const QString& text) override;
     void showReport(const QString& path) override;
+    bool showNotice(const QString& title, const QString& text) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
     bool confirmDestructive(const QString& text) override;
@@ -123,6 +125,7 @@ private:
     Host* previousHost_;
     frmLog* logWindow_;
     frmCode* codeDialog_ = nullptr;   // made at the first captcha, kept for the next
+    NoticeWindow notices_{this};
     ListLineCache lineCache_;
     bool fillingLists_ = false;
     bool started_ = false;
