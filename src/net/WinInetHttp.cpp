@@ -175,11 +175,7 @@ struct WinInetHttp::Transfer {
 
 QString DecodeBody(const QByteArray& bytes, const QString& charset) { return DecodeByCharset(bytes, charset); }
 
-WinInetHttp::WinInetHttp(Program& p) : p_(p)
-{
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-}
+WinInetHttp::WinInetHttp(Program& p) : p_(p) { InitCurlOnce(); }
 
 WinInetHttp::~WinInetHttp()
 {
@@ -193,8 +189,15 @@ void WinInetHttp::CloseConnections()
         return;   // a request under way keeps its connection
     curl_easy_cleanup(spareEasy_);
     spareEasy_ = nullptr;
-    curl_multi_cleanup(multi_);
-    multi_ = curl_multi_init();
+    curl_multi_cleanup(multi_);   // its wake-up descriptors too
+    multi_ = nullptr;
+}
+
+CURLM* WinInetHttp::multi()
+{
+    if (!multi_)
+        multi_ = curl_multi_init();
+    return multi_;
 }
 
 void WinInetHttp::startTransfer(Transfer& t)
@@ -314,7 +317,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         t.reset();   // hands its handle back for the next hop
         t = std::make_unique<Transfer>(spareEasy_);
         prepare(*t, hopUrl, post ? &body : nullptr, cookieGoesTo(hopUrl, url), RefererFor(referer, hopUrl));
-        t->attach(multi_);
+        t->attach(multi());
         waitFor(*t, start);
         t->detach();
         if (!followRedirects || !t->finished || t->result != CURLE_OK)
@@ -390,7 +393,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     // A server that drips its bytes gets no longer than one that says nothing: the whole
     // download waits like a page request, and the window goes on meanwhile.
     const double start = p_.clock->now();
-    t.attach(multi_);
+    t.attach(multi());
     waitFor(t, start);
     t.detach();
     if (!t.finished || t.result != CURLE_OK) {

@@ -97,6 +97,7 @@ private:
     struct Transfer;
     void startTransfer(Transfer& t);
     void drive();
+    CURLM* multi();   // made at the first request, and again after CloseConnections
     void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie, const QString& referer);
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
@@ -104,7 +105,7 @@ private:
     QString resolvedReferer() const;
 
     Program& p_;
-    CURLM* multi_;
+    CURLM* multi_ = nullptr;
     CURL* spareEasy_ = nullptr;
     int status_ = 0;
     QString cookie_;
