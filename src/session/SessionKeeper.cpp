@@ -103,6 +103,7 @@ bool SwitchToKeptSession(Program& p, quint8 role, bool skipRefresh)
     if (!kept)
         return false;
     PutLiveSessionAside(p);
+    kept->http->SetTimeOut(p.HttpTimeOutMs);   // changed in the settings meanwhile, perhaps
     p.Http = kept->http;
     p.GatewayUrl = kept->gateway;
     p.SessionProxy = kept->proxy;
