@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build check demo bench clean
+.PHONY: all bootstrap configure build check demo bench soak clean
 
 all: build
 
@@ -20,6 +20,11 @@ check: build
 
 demo: build
 	@$(BUILD)/src/quillmoor demo $(DEMO_ARGS)
+
+# A game week of 24 roles against the simulated world on a fast clock; the report is printed and
+# kept in $(BUILD)/soak-report.txt.
+soak: build
+	@$(BUILD)/tests/quillmoor-soak tests/longplay/scenarios/week.json --report $(BUILD)/soak-report.txt
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done

@@ -37,6 +37,12 @@ qint64 TechResearchMs(int level) { return level * 15 * kMinuteMs; }
 
 qint64 TechCost(int level) { return level * 300; }
 
+Academy* Academies::find(const QString& serverId, const QString& playerId)
+{
+    const auto it = academies_.find(serverId + u'/' + playerId);
+    return it == academies_.end() ? nullptr : &it->second;
+}
+
 Academy& Academies::of(World& world, const Player& player)
 {
     const QString key = player.serverId + u'/' + player.id;

@@ -36,6 +36,7 @@ qint64 TechCost(int level);                 // copper and wood each
 class Academies {
 public:
     Academy& of(World& world, const Player& player);
+    Academy* find(const QString& serverId, const QString& playerId);
     QJsonObject toJson() const;
     static Academies fromJson(const QJsonObject& json);   // throws std::runtime_error
 

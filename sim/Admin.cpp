@@ -68,6 +68,30 @@ Reply ChangeQuizPace(const QJsonObject& body, World& world)
     return JsonReply(QuizPace(world));
 }
 
+QJsonObject SessionState(World& world)
+{
+    return QJsonObject{{"idleMinutes", double(world.sessions().idleLimitMs() / 60000)},
+                       {"sessions", world.sessions().describe(NowMs(world))}};
+}
+
+// {"idleMinutes":N}: how long an unused session lives; {"end":"gameUser"}: the account is
+// entered elsewhere, so its session ends.
+Reply ChangeSessions(const QJsonObject& body, World& world)
+{
+    if (body.contains(QStringLiteral("idleMinutes"))) {
+        const QJsonValue minutes = body.value(QStringLiteral("idleMinutes"));
+        if (!minutes.isDouble() || minutes.toDouble() < 1)
+            return BadRequest(QStringLiteral("\"idleMinutes\" must be a number of at least 1"));
+        world.sessions().setIdleLimitMs(qint64(minutes.toDouble() * 60000));
+    } else if (body.contains(QStringLiteral("end"))) {
+        if (!world.sessions().end(body.value(QStringLiteral("end")).toString()))
+            return BadRequest(QStringLiteral("that account holds no session"));
+    } else {
+        return BadRequest(QStringLiteral("give \"idleMinutes\" or \"end\""));
+    }
+    return JsonReply(SessionState(world));
+}
+
 }  // namespace
 
 Reply AdminReply(const Request& req, World& world, Faults& faults)
@@ -84,6 +108,8 @@ Reply AdminReply(const Request& req, World& world, Faults& faults)
     if (what == u"clock" && req.method == u"POST") return ChangeClock(body, world);
     if (what == u"quiz" && req.method == u"GET") return JsonReply(QuizPace(world));
     if (what == u"quiz" && req.method == u"POST") return ChangeQuizPace(body, world);
+    if (what == u"sessions" && req.method == u"GET") return JsonReply(SessionState(world));
+    if (what == u"sessions" && req.method == u"POST") return ChangeSessions(body, world);
     if (what == u"fault" && req.method == u"POST") {
         try {
             return JsonReply(QJsonObject{{"id", faults.add(FaultRule::fromJson(body))}});

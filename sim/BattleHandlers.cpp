@@ -18,6 +18,8 @@ namespace sim {
 namespace {
 
 constexpr qint64 kMinReward = 10;
+constexpr qint64 kPlunderEvent = 6;
+constexpr int kPlayerBattleEvent = 4;
 
 // What a victory changes besides the copper: a roaming bandit is gone, a quest bandit's quest
 // is done.
@@ -49,7 +51,13 @@ Json Battle(AffairsCall& c)
     const std::vector<TargetRow> named = TargetsNamed(c, targetId, int(type));
     if (named.empty())
         return NotFound(QStringLiteral("目标"));
-    const auto foe = std::find_if(named.begin(), named.end(), [event](const TargetRow& t) { return BattleEventOf(t.flag) == event; });
+    // A plunder (event 6: the plunder and small-tribute entries send it) goes wherever a player
+    // may be attacked (event 4).
+    const auto fits = [event](const TargetRow& t) {
+        const int own = BattleEventOf(t.flag);
+        return own == event || (event == kPlunderEvent && own == kPlayerBattleEvent);
+    };
+    const auto foe = std::find_if(named.begin(), named.end(), fits);
     if (foe == named.end())
         return Refusal(2, QStringLiteral("该目标无法以此方式出征"));
     auto marchers = Marchers(c.army, ids);

@@ -37,7 +37,8 @@ Json BadParameters();
 struct ShopGoods {
     const char* name;
     int bindNum;   // units per bundle
-    int price;     // yuanbao per bundle
+    int price;     // yuanbao per bundle, or prestige
+    bool forPrestige = false;   // exchanged for prestige (the construction queue's item)
 };
 const std::vector<std::vector<ShopGoods>>& ShopLists();
 const ShopGoods* FindShopGoods(qint64 list, qint64 index);   // null outside the lists

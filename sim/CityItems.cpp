@@ -163,11 +163,12 @@ Json Buy(CityCall& c)
     if (!goods || count < 1)
         return Refusal(1, QStringLiteral("商品不存在"));
     const ShopGoods& g = *goods;
-    if (c.player.yuanbao < g.price * count)
-        return Refusal(2, QStringLiteral("元宝不足"));
+    qint64& purse = g.forPrestige ? c.player.shengwang : c.player.yuanbao;
+    if (purse < g.price * count)
+        return Refusal(2, g.forPrestige ? QStringLiteral("声望不足") : QStringLiteral("元宝不足"));
     if (!c.city.give(QString::fromUtf8(g.name), static_cast<int>(g.bindNum * count)))
         return Refusal(3, QStringLiteral("背包已满"));
-    c.player.yuanbao -= g.price * count;
+    purse -= g.price * count;
     return Done(QStringLiteral("购买成功"));
 }
 
@@ -186,7 +187,7 @@ const std::vector<std::vector<ShopGoods>>& ShopLists()
         {{"招贤书", 300, 1200}, {"招贤书", 40, 180}, {kSummonToken, 1, 20}},
         {{"招贤书", 1, 5}, {"回生丹", 1, 10}},
         {{"南海玄晶", 1, 20}},
-        {{"鲁班手札", 1, 50}},
+        {{"鲁班手札", 1, 110, true}},
         {{"强化石", 1, 5}, {"强化石", 10, 45}},
     };
     return lists;

@@ -87,6 +87,9 @@ Json Offer(CityCall& c)
     for (const Article& a : kArticles) {
         if (c.param("articleID") != QLatin1String(a.id))
             continue;
+        for (const Offering& other : c.city.offerings)
+            if (other.name == QString::fromUtf8(a.name))
+                return Refusal(5, QStringLiteral("该供品已在供奉中"));
         if (c.player.money < a.price)
             return Refusal(3, QStringLiteral("铜币不足"));
         c.player.money -= a.price;

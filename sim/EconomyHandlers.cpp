@@ -50,6 +50,8 @@ void AddCityOverviewHandlers(Gateway& gateway, const EconomyOf& economyOf, Gatew
         Player* player = c.world.playerById(c.server.id, c.req.param(QStringLiteral("playerID")));
         if (!player)
             return Refusal(1, QStringLiteral("角色不存在，请重新登录"));
+        if (!InSession(c.world, c.server, *player))
+            return SessionOver();
         City& town = economyOf(c.world).city(c.world, *player);
         const qint64 now = NowMs(c.world);
         town.advance(now);

@@ -1,5 +1,7 @@
 #include "sim/Gateway.h"
 
+#include "sim/City.h"
+
 #include <stdexcept>
 
 namespace sim {
@@ -7,6 +9,16 @@ namespace sim {
 Json Refusal(int code, const QString& message)
 {
     return Json::object({{"error", code}, {"message", message}});
+}
+
+Json SessionOver()
+{
+    return Json::object({{"state", "relogin"}, {"error", "timeout"}, {"message", QStringLiteral("登录已超时，请重新登录")}});
+}
+
+bool InSession(World& world, const GameServer& server, const Player& player)
+{
+    return world.sessions().use(player.gameUser, server.id, player.id, NowMs(world));
 }
 
 void Gateway::add(const QString& serverType, int eventId, Needs needs, GatewayHandler handler)
@@ -61,15 +73,16 @@ Reply Gateway::handle(World& world, const Request& req, const GameServer& server
 {
     const Entry* entry = find(req);
     if (!entry)
-        return Reply::json(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
+        return Reply::page(Refusal(1, QStringLiteral("未知的请求：") + kindOf(req)));
 
     Player* player = nullptr;
     if (entry->needs == Needs::Player) {
         player = world.playerById(server.id, req.param(QStringLiteral("playerID")));
-        if (!player) return Reply::json(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
+        if (!player) return Reply::page(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
+        if (!InSession(world, server, *player)) return Reply::page(SessionOver());
     }
     GatewayCall call{world, req, server, player, baseUrl};
-    return Reply::json(entry->handler(call));
+    return Reply::page(entry->handler(call));
 }
 
 }  // namespace sim

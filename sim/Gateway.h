@@ -27,6 +27,12 @@ using GatewayHandler = std::function<Json(GatewayCall&)>;
 // The game's answer to a request it refuses: {"error":code,"message":text}.
 Json Refusal(int code, const QString& message);
 
+// The answer to a request whose session has ended (or was never opened): the game's own
+// time-out answer, after which a client logs in again.
+Json SessionOver();
+// Whether the player's account holds a live session on the server (using it now).
+bool InSession(World& world, const GameServer& server, const Player& player);
+
 class Gateway {
 public:
     static constexpr int kAnyEvent = -1;   // handles every eventID (also none) of its serverType

@@ -39,7 +39,10 @@ Json BuildOverview(GatewayCall& c)
     if (!account || account->sessionPassword.isEmpty()
         || account->sessionPassword != c.req.param(QStringLiteral("pwd")))
         return Refusal(1, QStringLiteral("登录验证失败，请重新登录"));
-    if (const Player* p = c.world.player(gameUser, c.server.id)) return CityAnswer(*p);
+    if (const Player* p = c.world.player(gameUser, c.server.id)) {
+        c.world.sessions().open(gameUser, c.server.id, p->id, NowMs(c.world));
+        return CityAnswer(*p);
+    }
     c.world.allowCreation(c.server.id, gameUser);
     return Json::object({{"error", 0}, {"playerID", "0"}, {"step", 0}});
 }

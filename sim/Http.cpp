@@ -37,6 +37,13 @@ Reply Reply::json(const Json& answer)
     return reply;
 }
 
+Reply Reply::page(const Json& answer)
+{
+    Reply reply = json(answer);
+    reply.body = "\r\n" + reply.body + "\r\n";
+    return reply;
+}
+
 Reply Reply::html(const QString& page, int status)
 {
     Reply reply;

@@ -37,6 +37,9 @@ struct Reply {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
 
     static Reply json(const Json& answer);
+    // A game answer as the game's web server writes it: the page directive's line break
+    // before the JSON and a final line break after it.
+    static Reply page(const Json& answer);
     static Reply html(const QString& page, int status = 200);
     static Reply redirect(const QString& location);
     Reply& header(const QByteArray& name, const QByteArray& value);

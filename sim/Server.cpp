@@ -90,6 +90,7 @@ struct Server::Impl {
 
     std::mutex logMutex;
     std::function<void(const QString&)> logSink;
+    Server::ExchangeSink exchangeSink;
     std::function<void(const Request&)> requestTap;
     std::unique_ptr<QFile> logFile;
 
@@ -120,6 +121,11 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
             now = world.clock().now();
         }
         log(LogLine(now, req, QStringLiteral("no answer (fault)")));
+        if (exchangeSink) {
+            Reply none;
+            none.status = 0;
+            exchangeSink(req, none, now);
+        }
         hold(fault->holdMs);
         // the client gave up long ago; close instead of keeping the connection
         out.status = 503;
@@ -136,6 +142,7 @@ void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
     QString outcome = QString::number(reply.status);
     if (fault) outcome += QStringLiteral(" (fault ") + FaultName(*fault) + u')';
     log(LogLine(now, req, outcome));
+    if (exchangeSink) exchangeSink(req, reply, now);
 }
 
 Reply Server::Impl::answer(const Request& req, const std::optional<FaultRule>& fault, QDateTime& now)
@@ -273,6 +280,11 @@ void Server::setLogSink(std::function<void(const QString&)> sink)
 {
     std::lock_guard lock(impl_->logMutex);
     impl_->logSink = std::move(sink);
+}
+
+void Server::setExchangeSink(ExchangeSink sink)
+{
+    impl_->exchangeSink = std::move(sink);
 }
 
 void Server::setRequestTap(std::function<void(const Request&)> tap)

@@ -49,6 +49,10 @@ public:
 
     // One line per request received, to the sink and/or appended to the file.
     void setLogSink(std::function<void(const QString&)> sink);
+    // Every request with the reply it got (status 0: none, held by a fault) and the world's
+    // time, on the worker thread that served it; before start.
+    using ExchangeSink = std::function<void(const Request&, const Reply&, const QDateTime&)>;
+    void setExchangeSink(ExchangeSink sink);
     // Every request received, whole (what a test checks of headers and bodies).
     void setRequestTap(std::function<void(const Request&)> tap);
     void setLogFile(const QString& path);   // throws std::runtime_error

@@ -16,6 +16,7 @@
 #include "sim/Quiz.h"
 #include "sim/GfanPortalState.h"
 #include "sim/PerPlayer.h"
+#include "sim/Sessions.h"
 #include "sim/Society.h"
 #include "sim/Tavern.h"
 
@@ -148,6 +149,8 @@ public:
     Academies& academies() { return academies_; }
     // The gfan portal's captchas and login visits (short-lived, not saved).
     GfanPortalState& gfan() { return gfan_; }
+    // The game sessions handed out at entry (short-lived, not saved).
+    Sessions& sessions() { return sessions_; }
     // The players' generals, soldiers and treasures, saved with the world.
     Armies& armies() { return armies_; }
     // The players' quests, notifications, war reports and targets, saved with the world.
@@ -192,6 +195,7 @@ private:
     std::vector<std::pair<QString, QString>> authCodes_;   // code, game user
     std::deque<PortalTicket> tickets_;
     GfanPortalState gfan_;
+    Sessions sessions_;
 };
 
 // Names the sim writes into pages and script strings: printable, without quotes or markup.

@@ -273,6 +273,10 @@ bool BuildNext(Program& p, quint8 role, int attempt)
         AutoUseItems(p, role);
         if (r.ResourceWaitUntil == 0 && mayChain)
             BuildNext(p, role, attempt + 1);
+        // The refusal's ten minutes would bring the same refusal back before the resources
+        // had time to grow: the task waits for them.
+        if (r.ResourceWaitUntil != 0)
+            r.BuildDue = std::max(r.BuildDue, r.ResourceWaitUntil);
         return false;
     }
     if (upgrade && answer.contains(QStringLiteral("该建筑还处于升级状态")))

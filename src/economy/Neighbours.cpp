@@ -141,11 +141,16 @@ void TendOthersMoneyTrees(Program& p, quint8 role, int relation)
         const double now = p.clock->now();
         const QString icons = js.GetJsJoin(Element(i) + QStringLiteral(".action"));
         const bool mayWater = icons.contains(QStringLiteral("icon_water"));
-        if (list.treeShaken[k] == 1 && list.treeAt[k] <= now && !mayWater) {
+        // Shaken trees due within the minute are put off together: one at a time, the few
+        // seconds between their shakes would each bring the task back on its own.
+        if (list.treeShaken[k] == 1 && list.treeAt[k] <= now + OneMinute && !mayWater) {
             list.treeAt[k] = now + 20 * OneMinute;
             continue;
         }
-        if (!mayWater && (list.treeShaken[k] != 0 || (list.NextTreeAt != 0 && i != list.nextTreeIndex)))
+        // Besides the next tree, every tree whose time has come is looked at now: trees watered
+        // together come due together, and one visit each would bring the task back once per tree.
+        const bool due = i == list.nextTreeIndex || list.treeAt[k] <= now;
+        if (!mayWater && (list.treeShaken[k] != 0 || (list.NextTreeAt != 0 && !due)))
             continue;
         list.fid[k] = JsText(js.GetJs(Element(i) + QStringLiteral(".fid")));
         list.name[k] = JsText(js.GetJs(Element(i) + QStringLiteral(".name")));

@@ -8,9 +8,14 @@
 #include "shell/Program.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace {
+
+// An empty cell that could not be filled (nothing wanted on offer, or the offering refused) is
+// tried again an hour later: the choices and the copper do not change from one visit to the next.
+constexpr double UnfilledCellRetry = 1.0 / 24;
 
 struct OfferingCell {
     bool empty = true;
@@ -69,13 +74,16 @@ void MakeOfferings(Program& p, quint8 role)
                     break;
                 }
             }
-            if (id.isEmpty())
+            if (id.isEmpty()) {
+                const double retry = p.clock->now() + UnfilledCellRetry;
+                earliest = earliest == 0 ? retry : std::min(earliest, retry);
                 break;
+            }
             const QString answer = SendGameRequest(
                 p, QStringLiteral("serverType=guanfu&eventID=4&cellID=%1&articleID=%2").arg(h).arg(EncodeQueryValue(id)));
             double unused = 0;
             const bool ok = CheckGameResult(p, role, answer, unused, QStringLiteral("自动供奉"), true);
-            cellDue = ok ? p.clock->now() + 1 : p.clock->now();
+            cellDue = p.clock->now() + (ok ? 1 : UnfilledCellRetry);
         } else {
             cellDue = p.clock->now() + (cell.leftMs / 1000 + 1) * OneSecond;
         }

@@ -118,10 +118,13 @@ void Js::SetJs(const QString& text)
         return;
     pt_ = QJsonValue(QJsonValue::Undefined);
     texts_.clear();
-    if (text.isEmpty() || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+    // The game's web server writes line breaks around its answers; blanks around an object
+    // are no part of it.
+    const QString object = text.trimmed();
+    if (object.isEmpty() || !object.startsWith(QLatin1Char('{')) || !object.endsWith(QLatin1Char('}')))
         return;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(object.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw ScriptError(QStringLiteral("answer is not valid JSON at %1: %2").arg(error.offset).arg(error.errorString()));
     pt_ = document.object();

@@ -151,6 +151,7 @@ struct RoleRecord {
     // Server clock.
     double ServerDayStart = 0;
     double QuizStart = 0;
+    double QuizClockReadAt = 0;   // when the server's clock was last read for the two above
     // Recruitment.
     qint16 recruitScrolls = 0;
     qint16 tavernLevel = 0;

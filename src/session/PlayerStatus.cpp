@@ -64,4 +64,5 @@ void RefreshQuizClock(Program& p, quint8 role)
     r.QuizStart = r.ServerDayStart + 0.5;
     if (r.QuizStart < p.clock->now())
         r.QuizStart += 1;
+    r.QuizClockReadAt = started;
 }

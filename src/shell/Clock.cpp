@@ -17,6 +17,6 @@ void SystemClock::sleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(m
 
 void ManualClock::advanceMs(qint64 ms)
 {
-    now_ += static_cast<double>(ms) / MsPerDay;
-    ticks_ += static_cast<quint32>(ms);
+    now_.store(now_.load(std::memory_order_relaxed) + static_cast<double>(ms) / MsPerDay, std::memory_order_relaxed);
+    ticks_.fetch_add(static_cast<quint32>(ms), std::memory_order_relaxed);
 }

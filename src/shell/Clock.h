@@ -1,6 +1,8 @@
 #pragma once
 #include <QtGlobal>
 
+#include <atomic>
+
 // Where the program's time comes from. Dates are days since 1899-12-30 on the local clock;
 // the tick count is a 32-bit millisecond counter that wraps.
 class Clock {
@@ -22,18 +24,19 @@ public:
 };
 
 // A clock that only moves when told to, or when somebody sleeps on it: a ten-minute pause
-// costs a test nothing.
+// costs a test nothing. Other threads may read it (a simulated world running on the same
+// time); only one thread moves it.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(double start = 46000.5) : now_(start) {}
-    double now() const override { return now_; }
-    quint32 tickCount() const override { return ticks_; }
+    double now() const override { return now_.load(std::memory_order_relaxed); }
+    quint32 tickCount() const override { return ticks_.load(std::memory_order_relaxed); }
     void sleepMs(int ms) override { advanceMs(ms); }
     void spentBlockedMs(int ms) override { advanceMs(ms); }
     void advanceMs(qint64 ms);
-    void set(double days) { now_ = days; }
+    void set(double days) { now_.store(days, std::memory_order_relaxed); }
 
 private:
-    double now_;
-    quint32 ticks_ = 1000;
+    std::atomic<double> now_;
+    std::atomic<quint32> ticks_ = 1000;
 };

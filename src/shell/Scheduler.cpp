@@ -51,8 +51,12 @@ auto InSession(Program& p, quint8 role, Step step)
     }
 }
 
+// In the minute before the quiz the start stays "under a minute away" however often it is read:
+// one reading a minute is enough, or every role's turn would log the role in to read it again.
 bool QuizClockStale(const RoleRecord& role, double now)
 {
+    if (now - role.QuizClockReadAt < OneMinute)
+        return false;
     return role.ServerDayStart < now - 1.0 || role.QuizStart < now + OneMinute;
 }
 

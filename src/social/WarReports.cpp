@@ -126,8 +126,9 @@ void DescribeWarReport(Program& p, quint8 role, const QString& text, const QStri
     WriteLog(p, role, line);
 }
 
-void ShowWholeNotice(Program& p, quint8 role, const QString& title, const QString& text)
+void ShowWholeNotice(Program& p, quint8 role, const QString& title, const QString& answer)
 {
+    const QString text = answer.trimmed();   // without the line breaks the web server writes around it
     if (p.host->showNotice(title, text))
         return;
     QString line = text;

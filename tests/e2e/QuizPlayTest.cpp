@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int QuizStartsInSeconds = 1;
+// Noon on the world's clock as play starts: the quiz is due at the first turn, before the role that
+// cannot log in pauses play.
+constexpr int QuizStartsInSeconds = 0;
 
 class QuizPlay : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "economy/EconomyTasks.h"
 
 #include "shell/Dates.h"
+#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,37 @@ TEST(Buildings, LackingResourcesOpensTheBoxesAndTriesOnceMore)
     EXPECT_EQ(w.log().filter("资源不足").size(), 2);
     EXPECT_TRUE(w.log().contains("获得木材1500"));
     EXPECT_NEAR(w.role.ResourceWaitUntil, w.p.clock->now() + 30 * OneMinute, Tolerance);
+    EXPECT_NEAR(w.role.BuildDue, w.p.clock->now() + 30 * OneMinute, Tolerance);
+}
+
+// The scheduler's turns after a refusal for resources: the construction is not asked for again
+// before the half hour has passed, however often the role is visited.
+TEST(Buildings, ARoleShortOfResourcesIsAskedAgainAfterHalfAnHour)
+{
+    GameWorld w;
+    w.role.TaskList = QStringLiteral("001");
+    w.role.ServerDayStart = w.p.clock->now();
+    w.role.QuizStart = w.p.clock->now() + 1;
+    w.p.RoleTicked[w.R] = true;
+    w.city([](sim::City& c, sim::Player& p) {
+        for (int lot = 22; lot <= 24; ++lot)
+            c.addBuilding({4, lot, 1, 0});
+        p.money = p.ore = p.food = p.wood = 0;
+    });
+    std::vector<TaskRow> construction;
+    for (const TaskRow& row : EconomyTaskRows())
+        if (row.task == 2)
+            construction.push_back(row);
+    const auto turn = [&](int minutesLater) {
+        w.tp.clock.advanceMs(qint64(minutesLater) * 60 * 1000);
+        SchedulerTick(w.p, construction);
+        return w.bodiesWith("build&eventID=8").size();
+    };
+    const qsizetype first = turn(0);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(turn(10), first);
+    EXPECT_EQ(turn(10), first);
+    EXPECT_GT(turn(11), first);
 }
 
 TEST(Buildings, TheChainOfStartsIsBounded)
@@ -213,6 +245,7 @@ TEST(Buildings, AQueueItemAtHandOrBoughtGivesFourSlots)
     {
         GameWorld w;
         w.role.prestige = 110;
+        w.world([](sim::World&, sim::Player& p) { p.shengwang = 110; });
         w.role.ConstructionCount = 3;
         EXPECT_TRUE(CanBuildNow(w.p, w.R));
         EXPECT_EQ(w.bodiesWith("shop&eventID=3"), QStringList{"serverType=shop&eventID=3&shopType=3&goodsIndex=0&num=1"});

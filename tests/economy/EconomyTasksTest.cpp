@@ -74,13 +74,13 @@ TEST(EconomyTasks, ALoginRefreshesTheCityAndTheBackpack)
 // extension is active: the buildings must still be the city's.
 TEST(EconomyTasks, ReadingTheCityKeepsItWhileAQueueItemIsBoughtAndUsed)
 {
-    for (const qint64 yuanbao : {50, 0}) {   // the item bought and used; the purchase refused
-        SCOPED_TRACE(yuanbao);
+    for (const qint64 prestige : {110, 0}) {   // the item bought and used; the purchase refused
+        SCOPED_TRACE(prestige);
         GameWorld w;
         InstallEconomy(w.p);
         w.role.prestige = 110;
-        const auto taken = w.city([yuanbao](sim::City& c, sim::Player& p) {
-            p.yuanbao = yuanbao;
+        const auto taken = w.city([prestige](sim::City& c, sim::Player& p) {
+            p.shengwang = prestige;
             std::map<int, std::pair<int, int>> lots;   // tile -> kind, level
             for (const sim::Building& b : c.buildings)
                 lots[b.tile] = {b.kind, b.level};
@@ -89,7 +89,7 @@ TEST(EconomyTasks, ReadingTheCityKeepsItWhileAQueueItemIsBoughtAndUsed)
         for (const auto& refresh : w.p.PostLoginRefreshes)
             refresh(w.p, w.R);
 
-        EXPECT_EQ(w.role.BuildEffects, yuanbao ? QStringLiteral(",鲁班手札") : QString());
+        EXPECT_EQ(w.role.BuildEffects, prestige ? QStringLiteral(",鲁班手札") : QString());
         EXPECT_EQ(w.bodiesWith("build&eventID=6"), QStringList{"serverType=build&eventID=6&type=8&tileID=50&buildingID=1"});
         for (size_t i = 0; i < taken.size(); ++i) {
             const BuildingSlot& slot = w.role.buildings[i];

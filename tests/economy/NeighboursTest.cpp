@@ -147,6 +147,74 @@ TEST(Neighbours, ShakesRipeTreesWatersThirstyOnesAndWaitsForTheRest)
     EXPECT_NEAR(w.role.friends.NextTreeAt, w.p.clock->now() + 20 * OneMinute, Tolerance);
 }
 
+// Trees shaken a few seconds apart are looked at again together, not each in a visit of its own.
+TEST(Neighbours, ShakenTreesDueWithinAMinuteArePutOffTogether)
+{
+    GameWorld w;
+    const qint64 now = w.simNowMs();
+    const int friends = w.city([now](sim::City& c, sim::Player&) {
+        int n = 0;
+        for (sim::Neighbour& neighbour : c.neighbours)
+            if (neighbour.relation == 1) {
+                neighbour.tree = sim::MoneyTree{1, now, now + 300 * sim::kMinuteMs, false};   // growing: nothing to water
+                ++n;
+            }
+        return n;
+    });
+    ASSERT_GE(friends, 2);
+    RelationList& f = w.role.friends;
+    const double t = w.p.clock->now();
+    f = RelationList{};
+    f.count = qint16(friends);
+    f.stealAt.assign(size_t(friends), t + 1);
+    f.treeAt.assign(size_t(friends), t + 1);
+    f.fid.assign(size_t(friends), QString());
+    f.name.assign(size_t(friends), QString());
+    f.treeShaken.assign(size_t(friends), 0);
+    f.treeShaken[0] = f.treeShaken[1] = 1;
+    f.treeAt[0] = t - OneSecond;
+    f.treeAt[1] = t + 5 * OneSecond;
+    f.NextTreeAt = f.treeAt[0];
+
+    TendOthersMoneyTrees(w.p, w.R, 1);
+    EXPECT_EQ(w.bodies(), QStringList{"serverType=farm&eventID=13&relation=1"});
+    EXPECT_NEAR(f.treeAt[1], t + 20 * OneMinute, Tolerance);
+    EXPECT_NEAR(f.NextTreeAt, t + 20 * OneMinute, Tolerance);
+}
+
+// A day after they were watered together, every friend's tree is due at once: one visit looks
+// at them all.
+TEST(Neighbours, TreesDueTogetherAreLookedAtInOneVisit)
+{
+    GameWorld w;
+    const qint64 now = w.simNowMs();
+    const QStringList fids = w.city([now](sim::City& c, sim::Player&) {
+        QStringList growing;
+        for (sim::Neighbour& neighbour : c.neighbours)
+            if (neighbour.relation == 1) {
+                neighbour.tree = sim::MoneyTree{1, now, now + 300 * sim::kMinuteMs, false};
+                growing << neighbour.fid;
+            }
+        return growing;
+    });
+    ASSERT_GE(fids.size(), 3);
+    RelationList& f = w.role.friends;
+    const double t = w.p.clock->now();
+    const auto n = size_t(fids.size());
+    f = RelationList{};
+    f.count = qint16(n);
+    f.stealAt.assign(n, t + 1);
+    f.treeAt.assign(n, t - OneSecond);
+    f.fid.assign(n, QString());
+    f.name.assign(n, QString());
+    f.treeShaken.assign(n, 0);
+    f.NextTreeAt = t - OneSecond;
+
+    TendOthersMoneyTrees(w.p, w.R, 1);
+    EXPECT_EQ(w.bodiesWith("serverType=farm&eventID=1&").size(), fids.size());
+    EXPECT_NEAR(f.NextTreeAt, t + 301 * OneMinute, Tolerance);
+}
+
 TEST(Neighbours, AShakeRefusedForLackOfActionPointsIsTriedAgain)
 {
     GameWorld w;

@@ -1,9 +1,11 @@
 // Buying in the shop and the black market, offerings and the wall, on the wire.
 #include "support/GameWorld.h"
 
+#include "economy/EconomyTasks.h"
 #include "economy/Shop.h"
 
 #include "shell/Dates.h"
+#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -91,21 +93,23 @@ TEST(Offerings, FillsTheEmptyCellsWithTheFirstWantedArticle)
     GameWorld w;
     w.role.AutoGfs = QStringLiteral("美酒,香火");
     MakeOfferings(w.p, w.R);
-    // 香火 is on offer already; the occupancy read at the start holds for both free cells.
+    // 香火 is on offer already; the occupancy read at the start holds for both free cells, and
+    // the game takes one article in one cell only.
     EXPECT_EQ(w.bodiesWith("guanfu&eventID=4"),
               (QStringList{"serverType=guanfu&eventID=4&cellID=1&articleID=202", "serverType=guanfu&eventID=4&cellID=2&articleID=202"}));
-    EXPECT_EQ(w.log(), (QStringList{"自动供奉：供奉成功", "自动供奉：供奉成功"}));
-    EXPECT_NEAR(w.role.OfferingDue, w.p.clock->now() + 2.0 / 24, Tolerance);   // the 香火 ends first
+    EXPECT_EQ(w.log(), (QStringList{"自动供奉：供奉成功", "自动供奉：该供品已在供奉中"}));
+    EXPECT_NEAR(w.role.OfferingDue, w.p.clock->now() + 1.0 / 24, Tolerance);   // the refused cell is tried again in an hour
 }
 
 TEST(Offerings, StopsAtTheFirstEmptyCellWithoutAWantedArticle)
 {
     struct Case {
         const char* cells;
-        double dueAfterSeconds;   // -1: due at the next visit (0)
+        double dueAfterSeconds;
     } cases[] = {
-        {R"([{"name":"香火","leftTime":3600000},null,{"name":"美酒","leftTime":600000}])", 3601},
-        {R"([null,{"name":"美酒","leftTime":600000}])", -1},
+        {R"([{"name":"香火","leftTime":7200000},null,{"name":"美酒","leftTime":600000}])", 3600},   // tried again in an hour
+        {R"([{"name":"香火","leftTime":1800000},null,{"name":"美酒","leftTime":600000}])", 1801},   // unless a cell before ends sooner
+        {R"([null,{"name":"美酒","leftTime":600000}])", 3600},
     };
     for (const Case& c : cases) {
         GameWorld w;
@@ -115,11 +119,36 @@ TEST(Offerings, StopsAtTheFirstEmptyCellWithoutAWantedArticle)
         MakeOfferings(w.p, w.R);
         EXPECT_EQ(w.bodiesWith("guanfu&eventID=3").size(), 1);
         EXPECT_TRUE(w.bodiesWith("guanfu&eventID=4").isEmpty());
-        if (c.dueAfterSeconds < 0)
-            EXPECT_EQ(w.role.OfferingDue, 0);
-        else
-            EXPECT_NEAR(w.role.OfferingDue, w.p.clock->now() + c.dueAfterSeconds * OneSecond, Tolerance);
+        EXPECT_NEAR(w.role.OfferingDue, w.p.clock->now() + c.dueAfterSeconds * OneSecond, Tolerance);
     }
+}
+
+// A refused offering (too little copper here) does not bring the task back at every visit of
+// the role: the scheduler's next turns leave it alone for an hour.
+TEST(Offerings, ARefusedOfferingRestsAnHourBetweenTurns)
+{
+    GameWorld w;
+    w.role.AutoGfs = QStringLiteral("玉器");
+    w.role.TaskList = QString(21, QLatin1Char('0'));
+    w.role.TaskList[19] = QLatin1Char('1');
+    w.role.ServerDayStart = w.p.clock->now();
+    w.role.QuizStart = w.p.clock->now() + 1;
+    w.p.RoleTicked[w.R] = true;
+    w.world([](sim::World&, sim::Player& me) { me.money = 0; });
+    std::vector<TaskRow> offerings;
+    for (const TaskRow& row : EconomyTaskRows())
+        if (row.task == 19)
+            offerings.push_back(row);
+    const auto turn = [&](int minutesLater) {
+        w.tp.clock.advanceMs(qint64(minutesLater) * 60 * 1000);
+        SchedulerTick(w.p, offerings);
+        return w.bodiesWith("guanfu&eventID=4").size();
+    };
+    EXPECT_EQ(turn(0), 2);   // both free cells
+    EXPECT_EQ(w.log().last(), QStringLiteral("自动供奉：铜币不足"));
+    for (int visit = 0; visit < 5; ++visit)
+        EXPECT_EQ(turn(10), 2) << "visit " << visit;
+    EXPECT_EQ(turn(11), 4);
 }
 
 TEST(Wall, OrdersTheMissingDefencesUnlessAnOrderRuns)

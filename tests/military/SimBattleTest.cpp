@@ -94,6 +94,18 @@ TEST_F(SimBattle, TheGameRefusesInItsOwnWords)
     });
 }
 
+// The plunder and small-tribute entries send event 6 against the players the lists show for an
+// attack (event 4): the game takes it as a plunder.
+TEST_F(SimBattle, APlayerListedForAnAttackCanBePlundered)
+{
+    const QString other = w.world([](sim::World& world, sim::Player&) {
+        return world.createPlayer(QStringLiteral("qian"), QStringLiteral("s1"), QStringLiteral("钱二"), 2).id;
+    });
+    const QString answer = battle(other, "101%2C102", 5, 6);
+    EXPECT_TRUE(answer.contains(QStringLiteral("出征成功"))) << answer.toStdString();
+    EXPECT_TRUE(battle("23", "105", 1, 6).contains(QStringLiteral("该目标无法以此方式出征")));   // a bandit is no player
+}
+
 TEST_F(SimBattle, AWonBattleCostsAndPaysAndTheGeneralsComeBackAfterTheMarch)
 {
     const qint64 before = w.simNowMs();

@@ -44,8 +44,8 @@ TEST(Js, UnusableAnswerReadsAsErrorNineHundredNinetyNine)
     js.SetVar(Js::DefaultPrefix);
     EXPECT_EQ(js.GetJs(QStringLiteral("error"), QString()), QJsonValue(999));
     EXPECT_EQ(js.GetJs(QStringLiteral("error"), QStringLiteral("{\"error\":0}")), QJsonValue(0));
-    // No trimming: a leading blank, an array or an HTML page leaves nothing loaded.
-    for (const QString& text : {QStringLiteral(" {\"a\":1}"), QStringLiteral("[1]"), QStringLiteral("<html></html>")}) {
+    // An array or an HTML page leaves nothing loaded, whatever blanks surround it.
+    for (const QString& text : {QStringLiteral("[1]\r\n"), QStringLiteral(" <html></html>"), QStringLiteral("\r\n")}) {
         js.SetJs(QStringLiteral("{\"a\":2}"));
         js.SetJs(text);
         EXPECT_EQ(js.GetJs(QStringLiteral("a")), Null) << text.toStdString();
@@ -53,6 +53,14 @@ TEST(Js, UnusableAnswerReadsAsErrorNineHundredNinetyNine)
         EXPECT_EQ(js.GetJsLength(QStringLiteral("a")), -1);
         EXPECT_EQ(js.GetJsJoin(QStringLiteral("a")), QString());
     }
+}
+
+TEST(Js, AnObjectIsReadWithTheLineBreaksAndBlanksAWebServerWritesAroundIt)
+{
+    Js js;
+    js.SetVar(Js::DefaultPrefix);
+    for (const QString& text : {QStringLiteral("\r\n{\"a\":1}\r\n"), QStringLiteral(" {\"a\":1}"), QStringLiteral("{\"a\":1}\n\t ")})
+        EXPECT_EQ(js.GetJs(QStringLiteral("a"), text), QJsonValue(1)) << text.toStdString();
 }
 
 TEST(Js, InvalidJsonThrowsAndLeavesNothingLoaded)

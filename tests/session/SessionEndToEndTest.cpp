@@ -260,4 +260,31 @@ TEST_F(SessionEndToEnd, QuizClockFollowsTheServerDate)
     EXPECT_NEAR(r.QuizStart, before + 1.0 / 24, 2 * second);
 }
 
+// The game ends a session that went unused, or whose account was entered elsewhere: the client
+// reads the game's time-out answer, and the role's next visit logs it in again.
+TEST_F(SessionEndToEnd, ASessionTheGameEndedIsLoggedInAgainAtTheNextVisit)
+{
+    s.addRole(1, Official, QStringLiteral("zhao"), QStringLiteral("demo-zhao"), QStringLiteral("1区"));
+    const std::function<void()> endings[] = {
+        [&] { s.server.withWorld([](sim::World& w) { w.clock().shift(31 * 60); }); },
+        [&] { s.server.withWorld([](sim::World& w) { w.sessions().end(QStringLiteral("zhao")); }); },
+    };
+    for (const auto& end : endings) {
+        EnsureLogin(s.p, 1);
+        end();
+        s.clearLog();
+        try {
+            RefreshPlayerStatus(s.p, 1);
+            ADD_FAILURE() << "the ended session was answered";
+        } catch (const GameError& e) {
+            EXPECT_EQ(e.code, ErrNetwork);
+        }
+        EXPECT_TRUE(s.p.GatewayUrl.isEmpty());
+        EnsureLogin(s.p, 1);
+        EXPECT_EQ(s.log(QStringLiteral("GET /s1/sanguo/index.jsp")).size(), 1);   // through the stored link
+        RefreshPlayerStatus(s.p, 1);
+        EXPECT_EQ(s.p.role(1).GamePlayerName, QStringLiteral("赵安"));
+    }
+}
+
 }  // namespace

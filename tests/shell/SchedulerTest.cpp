@@ -259,6 +259,22 @@ TEST(SchedulerOnTheWire, AnUnreadableAnswerIsNotAskedForAgainAtEveryTick)
     }
 }
 
+// Thirty seconds before the quiz, the quiz clock is read once, not at every tick of the minute.
+TEST(SchedulerQuizClock, IsReadOnceInTheMinuteBeforeTheQuiz)
+{
+    GameWorld w;
+    w.p.Running = true;
+    w.p.RoleTicked[GameWorld::R] = true;
+    w.role.TaskList = QStringLiteral("0");
+    w.shiftSimClock(-30);   // 11:59:30 on the server
+    for (int i = 0; i < 20; ++i) {
+        SchedulerTick(w.p);
+        w.tp.clock.advanceMs(500);
+    }
+    EXPECT_EQ(w.bodiesWith(QStringLiteral("serverType=questionsanswers&eventID=1")).size(), 1);
+    EXPECT_NEAR(w.role.QuizStart, w.p.clock->now() + 20 * OneSecond, 2 * OneSecond);
+}
+
 // A role whose turns keep failing rests longer each time, up to ten minutes; its logins for
 // failed turns come to at most six an hour.
 TEST(TurnRules, BackoffDoublesAndFailedTurnLoginsAreBoundPerHour)

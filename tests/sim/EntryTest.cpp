@@ -100,9 +100,9 @@ TEST(Entry, GatewayRefusesBadSessionsAndUnknownPlayers)
     const QString id = Json(zhao.entry).value("playerID").toString();
     EXPECT_FALSE(zhao.send("serverType=nosuch&eventID=1&playerID=" + id).body.contains("\"error\":0"));
     // the player lives on 1区 only: each server numbers its own players, so the same id names
-    // 2区's first player there, and no player of 3区
+    // 2区's first player there (who has not entered: no session answers), and no player of 3区
     const QString other = zhao.client.post(zhao.client.url("s2") + "/http.do", "serverType=player&eventID=1&playerID=" + id).body;
-    EXPECT_TRUE(other.contains("\"error\":0"));
+    EXPECT_TRUE(other.contains(",\"error\":\"timeout\","));
     EXPECT_FALSE(other.contains(QStringLiteral("赵安")));
     EXPECT_FALSE(zhao.client.post(zhao.client.url("s3") + "/http.do", "serverType=player&eventID=1&playerID=424242")
                      .body.contains("\"error\":0"));

@@ -24,6 +24,10 @@ struct FaultFixture : ::testing::Test {
     void SetUp() override
     {
         id = sim.server.withWorld([](sim::World& w) { return w.player("zhao", "s1")->id; });
+        // the game answers a player only within the session its entry opened
+        client.post(client.url("s1") + "/http.do", SimClient::EntryBody(client.officialStartPage("zhao", "demo-zhao", "1区")));
+        std::lock_guard lock(sim.logMutex);
+        sim.logLines.clear();
     }
     Answer status() { return client.post(client.url("s1") + "/http.do", kStatus + "&playerID=" + id); }
     void add(sim::FaultKind kind, const QString& match, std::optional<int> count = std::nullopt)

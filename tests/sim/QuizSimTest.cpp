@@ -22,6 +22,7 @@ protected:
     QuizSim()
     {
         sim::AddAllGatewayHandlers(gateway);
+        world.sessions().letEveryoneIn();
         player = &world.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
         rival = &world.createPlayer(QStringLiteral("qian"), QStringLiteral("s1"), QStringLiteral("钱明"), 2);
         world.quiz().setPace(20 * Second, 5 * Second);

@@ -15,6 +15,8 @@ GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
     // day the tests run.
     world_.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC));
     player_ = &world_.createPlayer(QStringLiteral("zhao"), QStringLiteral("s1"), QStringLiteral("赵安"), 1);
+    // The role is logged in for good, and so is every player a test adds.
+    world_.sessions().letEveryoneIn();
     sim::AddAllGatewayHandlers(gateway_);
 
     const QString baseUrl = server_.url(QString());

@@ -10,8 +10,12 @@
 
 SimRoles::SimRoles() : server(sim::World(7))
 {
-    // A fixed day: what the world draws depends on its date.
-    server.withWorld([](sim::World& w) { w.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC)); });
+    // A fixed day: what the world draws depends on its date. Tests put the clock anywhere in the
+    // day at once, which no session that has gone unused should outlive, but these do.
+    server.withWorld([](sim::World& w) {
+        w.clock().set(QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC));
+        w.sessions().setIdleLimitMs(qint64(7) * 24 * 3600 * 1000);
+    });
     server.setLogSink([this](const QString& line) {
         std::lock_guard lock(mutex_);
         lines_ << line;

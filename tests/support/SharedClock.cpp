@@ -1,0 +1,11 @@
+#include "support/SharedClock.h"
+
+#include "shell/Clock.h"
+#include "shell/Dates.h"
+#include "sim/WorldClock.h"
+
+void RunOnProgramClock(sim::WorldClock& world, const ManualClock& clock)
+{
+    world.setSource([&clock] { return FromOleDate(clock.now()).toMSecsSinceEpoch(); });
+    world.setOffsetMs(0);
+}
