@@ -110,7 +110,6 @@ int main(int argc, char** argv)
     const double keptSwitch = reporter.times["BM_ServeAgainBySwitch"];
     if (login > 0 && keptSwitch > 0)
         std::printf("a switch to a kept session takes 1/%.0f of a login\n", login / keptSwitch);
-    World().p.Sessions.forgetAll();
-    World().p.Http.reset();
+    World().p.closeClients();
     benchmark::Shutdown();
 }

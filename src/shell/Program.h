@@ -64,6 +64,9 @@ struct Program {
     // The sessions of the roles logged in earlier (the live one among them), for switching
     // back without a login.
     KeptSessions Sessions;
+    // Lets go of every client, the live one and the kept ones, and so of their connections
+    // (a server about to stop need not wait for them). No request may follow.
+    void closeClients();
 
     // What later features plug into a login (EnsureLogin): the refreshes run after every new
     // login unless the caller skips them (buildings, backpack, garrison, in that order), and the

@@ -94,7 +94,7 @@ public:
     {
         active = nullptr;
         if (p_)
-            p_->Http.reset();
+            p_->closeClients();
         server_.stop();
     }
 
@@ -172,7 +172,7 @@ private:
             server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });
             SetUpRoles(setup, server_, s_);
             server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });   // the characters made at entry
-            setup.Http.reset();
+            setup.closeClients();
         }
         settingsBefore_ = ReadSettingsSnapshot(dir_);
         for (const QJsonValue& rule : s_.faults)

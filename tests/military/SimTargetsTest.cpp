@@ -152,8 +152,7 @@ struct LinkedRoles : ::testing::Test {
     }
     ~LinkedRoles() override
     {
-        p.Sessions.forgetAll();
-        p.Http.reset();
+        p.closeClients();
         server.stop();
     }
     static sim::World MakeWorld()

@@ -31,8 +31,7 @@ SimSession::SimSession() : server(DemoWorld())
 SimSession::~SimSession()
 {
     // Closing the client's kept-alive connections first lets the server stop at once.
-    p.Sessions.forgetAll();
-    p.Http.reset();
+    p.closeClients();
     server.stop();
 }
 

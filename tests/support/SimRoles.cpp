@@ -27,8 +27,7 @@ SimRoles::SimRoles() : server(sim::World(7))
 
 SimRoles::~SimRoles()
 {
-    p.Sessions.forgetAll();
-    p.Http.reset();
+    p.closeClients();
     server.stop();
 }
 
