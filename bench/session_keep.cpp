@@ -106,8 +106,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double login = reporter.times["BM_ServeAgainByLogin"];
-    const double keptSwitch = reporter.times["BM_ServeAgainBySwitch"];
+    const auto timeOf = [&reporter](const std::string& name) {
+        for (const auto& [run, time] : reporter.times)
+            if (run.rfind(name, 0) == 0)
+                return time;
+        return 0.0;
+    };
+    const double login = timeOf("BM_ServeAgainByLogin");
+    const double keptSwitch = timeOf("BM_ServeAgainBySwitch");
     if (login > 0 && keptSwitch > 0)
         std::printf("a switch to a kept session takes 1/%.0f of a login\n", login / keptSwitch);
     World().p.closeClients();
