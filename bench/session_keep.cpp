@@ -6,10 +6,10 @@
 
 #include "session/SessionKeeper.h"
 #include "shell/Program.h"
+#include "support/ResidentMemory.h"
 #include "support/SimRoles.h"
 
 #include <QDir>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -31,18 +31,6 @@ SimRoles& World()
     return *world;
 }
 
-// The resident size of this process in KiB (Linux).
-double ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
-
 // Heap bytes in use, in KiB (glibc).
 double HeapKiB() { return static_cast<double>(mallinfo2().uordblks) / 1024; }
 
@@ -62,13 +50,13 @@ void BM_MemoryOf255KeptSessions(benchmark::State& state)
         p.Sessions.policy.keep = false;
         LogEveryRoleIn(p);
         LogEveryRoleIn(p);
-        const double shared = ResidentKiB();
+        const double shared = double(ResidentKb());
         const double sharedHeap = HeapKiB();
         const double sharedFds = OpenDescriptors();
         p.Sessions.policy.keep = true;
         LogEveryRoleIn(p);
         LogEveryRoleIn(p);   // every one a switch now
-        const double kept = ResidentKiB();
+        const double kept = double(ResidentKb());
         state.counters["heap_KiB_per_session"] = (HeapKiB() - sharedHeap) / Roles;
         state.counters["sessions"] = static_cast<double>(p.Sessions.size());
         state.counters["rss_shared_MiB"] = shared / 1024;
