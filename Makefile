@@ -21,8 +21,9 @@ check: build
 demo: build
 	@$(BUILD)/src/quillmoor demo $(DEMO_ARGS)
 
-# A game week of 24 roles against the simulated world on a fast clock; the report is printed and
-# kept in $(BUILD)/soak-report.txt.
+# A game week of 24 roles against the simulated world on a fast clock, played with kept sessions
+# and again with one shared session; the report (with the two compared) is printed and kept in
+# $(BUILD)/soak-report.txt.
 soak: build
 	@$(BUILD)/tests/quillmoor-soak tests/longplay/scenarios/week.json --report $(BUILD)/soak-report.txt
 

@@ -8,6 +8,7 @@
 #include "roles/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
+#include "session/SessionKeeper.h"
 #include "shell/Clock.h"
 #include "shell/Host.h"
 #include "shell/Program.h"
@@ -143,6 +144,13 @@ QString SettingValueProblem(const QString& key, const QString& value)
         return ProxyUrlProblem(value);
     if (key.compare(WebhookUrlKey, Qt::CaseInsensitive) == 0)
         return Webhook::UrlProblem(value);
+    if (key.compare(KeepSessionsKey, Qt::CaseInsensitive) == 0 && value != u"0" && value != u"1")
+        return KeepSessionsKey + QStringLiteral(" is 1 (each role keeps its game session) or 0 (one shared session)");
+    for (const QString& limit : {SessionIdleMinutesKey, SessionMaxHoursKey}) {
+        bool whole = false;
+        if (key.compare(limit, Qt::CaseInsensitive) == 0 && (value.toInt(&whole) < 1 || !whole))
+            return limit + QStringLiteral(" is a whole number of at least 1");
+    }
     return {};
 }
 

@@ -33,6 +33,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimeZone>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -290,6 +291,25 @@ void PrintDemoWebPage(const QString& dir)
     std::printf("Web page of play: http://%s/  access token: %s\n", qPrintable(address), qPrintable(GroupedWebToken(token.token)));
 }
 
+// A while in, the owner of the second role's account opens the game in a browser: the game
+// ends the session the program keeps for it, and the role's next turn finds out at its first
+// answer and logs in again ("游戏会话已结束，重新登录").
+constexpr int SecondsBeforeSessionEnds = 20;
+
+void EndASessionLater(sim::Server& server)
+{
+    QTimer::singleShot(SecondsBeforeSessionEnds * 1000, [&server] {
+        const bool ended = server.withWorld([](sim::World& w) {
+            const sim::Account* qian = w.account(sim::Portal::Official, QStringLiteral("qian"));
+            return qian && w.sessions().end(qian->gameUser);
+        });
+        if (ended) {
+            std::printf("[world] qian opens the game in a browser: the session the program keeps for 钱明 ends\n");
+            std::fflush(stdout);
+        }
+    });
+}
+
 // Stands for the user's chat webhook: prints every notice it receives.
 void AddDemoNoticeReceiver(sim::Server& server)
 {
@@ -349,6 +369,7 @@ int RunDemo(int& argc, char** argv, const QStringList& args)
     std::printf("\n");
     std::fflush(stdout);
 
+    EndASessionLater(server);
     const int code = headless ? PlayHeadless(dir, seconds) : ShowMainWindow(dir, true);
     server.stop();
     return code;

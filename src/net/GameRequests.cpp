@@ -3,6 +3,7 @@
 #include "net/ActivityLog.h"
 #include "net/Js.h"
 #include "net/WinInetHttp.h"
+#include "session/SessionKeeper.h"
 #include "shell/Clock.h"
 #include "shell/GameError.h"
 #include "shell/Program.h"
@@ -49,10 +50,16 @@ QString SendGameRequest(Program& p, const QString& query)
     }
     // A server error page is no game answer either: the request failed like a lost one.
     if (http->IsTimeOut == 2 || answer.isEmpty() || http->StatusCode() >= 500) {
+        if (KeptSessionLost(p, *http)) {
+            WriteLog(p, static_cast<quint8>(p.CurrentRole), QStringLiteral("游戏会话已结束，重新登录"));
+            p.GatewayUrl.clear();
+            throw SessionEnded();
+        }
         WriteLog(p, 0, QStringLiteral("网络超时"));
         p.GatewayUrl.clear();
         throw GameError(ErrNetwork, QString());
     }
+    NoteSessionAnswered(p, *http);
     return answer;
 }
 

@@ -89,6 +89,15 @@ qint64 SecondBoundaries(double from, double to)
     };
     return seconds(to) - seconds(from);
 }
+
+// Counts a request under way for as long as it lives.
+struct Busy {
+    int& count;
+    explicit Busy(int& c) : count(c) { ++count; }
+    ~Busy() { --count; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 }
 
 // One request on an easy handle. The client keeps one idle handle for the next request,
@@ -166,16 +175,29 @@ struct WinInetHttp::Transfer {
 
 QString DecodeBody(const QByteArray& bytes, const QString& charset) { return DecodeByCharset(bytes, charset); }
 
-WinInetHttp::WinInetHttp(Program& p) : p_(p)
-{
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-}
+WinInetHttp::WinInetHttp(Program& p) : p_(p) { InitCurlOnce(); }
 
 WinInetHttp::~WinInetHttp()
 {
     curl_easy_cleanup(spareEasy_);
     curl_multi_cleanup(multi_);
+}
+
+void WinInetHttp::CloseConnections()
+{
+    if (transfers_ > 0)
+        return;   // a request under way keeps its connection
+    curl_easy_cleanup(spareEasy_);
+    spareEasy_ = nullptr;
+    curl_multi_cleanup(multi_);   // its wake-up descriptors too
+    multi_ = nullptr;
+}
+
+CURLM* WinInetHttp::multi()
+{
+    if (!multi_)
+        multi_ = curl_multi_init();
+    return multi_;
 }
 
 void WinInetHttp::startTransfer(Transfer& t)
@@ -271,9 +293,11 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
 {
     const std::shared_ptr<WinInetHttp> keepAlive = weak_from_this().lock();
     IsTimeOut = 0;
+    answeredTimeOut_ = false;
     WaitMs(p_, 0);
     if (!IsHttpUrl(url))
         return {};
+    const Busy busy(transfers_);
     const QString referer = resolvedReferer();
     lastUrl_ = url;
     lastPostData_ = postData;
@@ -293,7 +317,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         t.reset();   // hands its handle back for the next hop
         t = std::make_unique<Transfer>(spareEasy_);
         prepare(*t, hopUrl, post ? &body : nullptr, cookieGoesTo(hopUrl, url), RefererFor(referer, hopUrl));
-        t->attach(multi_);
+        t->attach(multi());
         waitFor(*t, start);
         t->detach();
         if (!followRedirects || !t->finished || t->result != CURLE_OK)
@@ -340,8 +364,10 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         }
         p_.TrafficChars += result.size() + lastHead_.size();
     }
-    if (result.contains(ServerTimeOutMarker))
+    if (result.contains(ServerTimeOutMarker)) {
+        answeredTimeOut_ = true;
         result.clear();
+    }
     WaitMs(p_, 0);
     return result;
 }
@@ -356,6 +382,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     if (path.isEmpty())
         throw HttpError("not a file name in the program folder: " + fileName.toStdString());
 
+    const Busy busy(transfers_);
     Transfer t(spareEasy_);
     t.addHeader("Accept:");   // only the cookie goes out
     if (!cookie_.isEmpty() && cookieGoesTo(url, url))
@@ -366,7 +393,7 @@ QString WinInetHttp::GetImage(const QString& url, const QString& fileName)
     // A server that drips its bytes gets no longer than one that says nothing: the whole
     // download waits like a page request, and the window goes on meanwhile.
     const double start = p_.clock->now();
-    t.attach(multi_);
+    t.attach(multi());
     waitFor(t, start);
     t.detach();
     if (!t.finished || t.result != CURLE_OK) {

@@ -81,6 +81,11 @@ public:
     // Outcome of the last request: 0 no transport error, 1 timed out or abandoned, 2 any other
     // transport failure. Reset at the start of every GetHttp.
     qint16 IsTimeOut = 0;
+    // The last answer was the server's own time-out answer (GetHttp gave the empty text for it).
+    bool AnsweredTimeOut() const { return answeredTimeOut_; }
+    // Closes the connections kept open for the next request: a client put aside for a while
+    // holds no socket. The next request connects anew.
+    void CloseConnections();
 
     static constexpr qint32 DefaultTimeOutMs = 5000;
     // An answer larger than this is refused as a transport failure: the largest game answers
@@ -92,6 +97,7 @@ private:
     struct Transfer;
     void startTransfer(Transfer& t);
     void drive();
+    CURLM* multi();   // made at the first request, and again after CloseConnections
     void prepare(Transfer& t, const QString& url, const QByteArray* body, bool sendCookie, const QString& referer);
     void waitFor(Transfer& t, double start);
     void noteTransportError(int curlCode);
@@ -99,7 +105,7 @@ private:
     QString resolvedReferer() const;
 
     Program& p_;
-    CURLM* multi_;
+    CURLM* multi_ = nullptr;
     CURL* spareEasy_ = nullptr;
     int status_ = 0;
     QString cookie_;
@@ -112,4 +118,6 @@ private:
     SiteGroup oneSite_;
     qint32 timeOutMs_ = DefaultTimeOutMs;
     HttpProxy proxy_;
+    bool answeredTimeOut_ = false;
+    int transfers_ = 0;     // requests under way (a handler may run during one)
 };

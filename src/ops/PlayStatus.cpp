@@ -42,6 +42,13 @@ QJsonObject RoleOf(const QJsonObject& file, int n, const RoleRecord& r)
 }
 
 QString Field(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+
+// When the role's kept session was opened; 0 when it keeps none.
+double KeptSince(const Program& p, int n)
+{
+    const KeptSession* s = p.Sessions.find(static_cast<quint8>(n));
+    return s ? s->openedAt : 0.0;
+}
 }
 
 QString PlayStatusPath(const Program& p) { return QDir(p.dataDir()).filePath(QStringLiteral("status.json")); }
@@ -61,6 +68,7 @@ QJsonObject PlayStatusJson(const Program& p)
                                  {QStringLiteral("login"), LoginState(p, n)},
                                  {QStringLiteral("failed_visits"), r.failedLoginVisits},
                                  {QStringLiteral("paused_until"), LoginPaused(r.turns, p.clock->now()) ? r.turns.restUntil : 0.0},
+                                 {QStringLiteral("session_since"), KeptSince(p, n)},
                                  {QStringLiteral("tasks"), tasks}});
     }
     return {{QStringLiteral("pid"), QCoreApplication::applicationPid()},
@@ -106,6 +114,7 @@ QJsonObject StatusReport(Program& p, const QJsonObject& statusFile, qint64 liveP
                               : known.isEmpty() ? QStringLiteral("not in play")   // added since play started
                                                 : Field(known, "login");
         const double rolePausedUntil = live ? known.value(QStringLiteral("paused_until")).toDouble() : 0;
+        const double sessionSince = live ? known.value(QStringLiteral("session_since")).toDouble() : 0;
         roles.append(QJsonObject{{QStringLiteral("role"), n},
                                  {QStringLiteral("channel"), r.GameCop},
                                  {QStringLiteral("server"), r.GameServer},
@@ -113,6 +122,8 @@ QJsonObject StatusReport(Program& p, const QJsonObject& statusFile, qint64 liveP
                                  {QStringLiteral("login"), login},
                                  {QStringLiteral("failed_visits"), known.value(QStringLiteral("failed_visits")).toInt()},
                                  {QStringLiteral("paused_until"), rolePausedUntil > 0 ? FormatGeneralDate(rolePausedUntil) : QString()},
+                                 {QStringLiteral("session"), sessionSince > 0 ? QStringLiteral("kept") : QString()},
+                                 {QStringLiteral("session_since"), sessionSince > 0 ? FormatGeneralDate(sessionSince) : QString()},
                                  {QStringLiteral("tasks"), tasks}});
     }
     return {{QStringLiteral("running"), live && file.value(QStringLiteral("running")).toBool()},
@@ -147,6 +158,7 @@ QStringList StatusLines(const QJsonObject& report)
         const int failed = r.value(QStringLiteral("failed_visits")).toInt();
         if (failed > 0)
             login += QStringLiteral(" (%1 visits)").arg(failed);
+        const QString session = Field(r, "session_since").isEmpty() ? QString() : QStringLiteral("session since ") + Field(r, "session_since");
         QStringList tasks;
         for (const QJsonValue t : r.value(QStringLiteral("tasks")).toArray()) {
             const QString next = Field(t.toObject(), "next");
@@ -154,6 +166,7 @@ QStringList StatusLines(const QJsonObject& report)
         }
         lines << (PadText(QString::number(r.value(QStringLiteral("role")).toInt()), 4) + PadText(Field(r, "channel"), 16)
                   + PadText(Field(r, "server"), 12) + PadText(Field(r, "name"), 20) + PadText(login, 26)
+                  + (session.isEmpty() ? QString() : PadText(session, 34))
                   + (tasks.isEmpty() ? QStringLiteral("no tasks ticked") : tasks.join(QStringLiteral("; "))))
                      .trimmed();
     }

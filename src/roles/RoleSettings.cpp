@@ -371,7 +371,9 @@ bool RemoveRole(Program& p, int i, QString* why)
     // The freed entry starts clean for the next role added there.
     p.role(oldCount) = RoleRecord{};
     p.RoleTicked[static_cast<size_t>(oldCount)] = false;
-    // The live login follows its record; a removed live role is no longer logged in.
+    // The live login follows its record, and so do the kept sessions; a removed live role is
+    // no longer logged in.
+    p.Sessions.roleRemoved(static_cast<quint8>(i));
     if (p.CurrentRole == i) {
         p.CurrentRole = 0;
         p.GatewayUrl.clear();

@@ -187,6 +187,8 @@ bool AccountForm::store(QString& message)
         r.GamePlayerID.clear();
     }
     // One login; a failure is logged by the session keeper and the role is stored all the same.
+    // The changed account starts a session of its own.
+    ForgetKeptSession(p_, static_cast<quint8>(n));
     p_.CurrentRole = 0;
     try {
         qint16 nation = DefaultNation;

@@ -18,6 +18,13 @@ enum GameErrorCode : int {
     ErrCreateOrRecall = 10004,
 };
 
+// A network failure that is the game's end of a kept session: a role switched to without a
+// login got the game's own time-out answer to its first request. Logging the role in once and
+// running the step again is all it needs.
+struct SessionEnded : GameError {
+    SessionEnded() : GameError(ErrNetwork, QString()) {}
+};
+
 // Unattended play must stop at once: thrown instead of sending the next request, it ends the
 // running tick like an error but is no failure (nothing is logged or postponed for it).
 struct PlayStopped : std::runtime_error {

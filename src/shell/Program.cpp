@@ -26,6 +26,12 @@ WinInetHttp& Program::NewHttpClient()
     return *Http;
 }
 
+void Program::closeClients()
+{
+    Sessions.forgetAll();
+    Http.reset();
+}
+
 Program::~Program() = default;
 
 QString Program::dataDir() const { return QDir(programDir).filePath(QStringLiteral("data")); }

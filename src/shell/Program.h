@@ -4,6 +4,7 @@
 #include "quiz/QuizState.h"
 #include "roles/IniFile.h"
 #include "roles/RoleRecord.h"
+#include "session/KeptSessions.h"
 #include "shell/GameError.h"
 
 #include <QSet>
@@ -60,6 +61,12 @@ struct Program {
     WinInetHttp& NewHttpClient();
     // The proxy of the role whose login runs or is live: every new client takes it up.
     HttpProxy SessionProxy;
+    // The sessions of the roles logged in earlier (the live one among them), for switching
+    // back without a login.
+    KeptSessions Sessions;
+    // Lets go of every client, the live one and the kept ones, and so of their connections
+    // (a server about to stop need not wait for them). No request may follow.
+    void closeClients();
 
     // What later features plug into a login (EnsureLogin): the refreshes run after every new
     // login unless the caller skips them (buildings, backpack, garrison, in that order), and the

@@ -23,7 +23,7 @@ constexpr qint16 SchedulerNation = 5;
 void Login(Program& p, quint8 role)
 {
     RoleTurns& turns = p.role(role).turns;
-    if (p.GatewayUrl.isEmpty() || role != p.CurrentRole)
+    if (!SessionAtHand(p, role))
         turns.loggedIn = true;
     qint16 nation = SchedulerNation;
     try {
@@ -35,6 +35,20 @@ void Login(Program& p, quint8 role)
     }
     NoteLoginVisit(p, role, true);
     turns.pauseTold = false;
+}
+
+// Runs a step of the role's turn in its session. A kept session that the game has ended
+// meanwhile shows at the step's first request: the role logs in once and the step runs again.
+template <class Step>
+auto InSession(Program& p, quint8 role, Step step)
+{
+    Login(p, role);
+    try {
+        return step();
+    } catch (const SessionEnded&) {
+        Login(p, role);
+        return step();
+    }
 }
 
 // In the minute before the quiz the start stays "under a minute away" however often it is read:
@@ -50,8 +64,7 @@ void RefreshQuizClockIfStale(Program& p, quint8 role)
 {
     if (!QuizClockStale(p.role(role), p.clock->now()))
         return;
-    Login(p, role);
-    RefreshQuizClock(p, role);
+    InSession(p, role, [&] { RefreshQuizClock(p, role); });
 }
 
 // A task whose operation failed waits as long as a refused one: the role's next turn must not
@@ -136,11 +149,10 @@ bool RunDueTasks(Program& p, quint8 r, const std::vector<TaskRow>& table)
             continue;
         if (row.also && !row.also(p, r))
             continue;
-        if (!row.everyTurn)
-            Login(p, r);
         TaskOutcome outcome = TaskOutcome::Continue;
         try {
-            outcome = row.run(p, r);
+            // A step of every turn needs no login.
+            outcome = row.everyTurn ? row.run(p, r) : InSession(p, r, [&] { return row.run(p, r); });
         } catch (const std::exception& error) {
             NoteTaskFailure(p, r, row.task, error);
             throw;   // the role's turn ends here

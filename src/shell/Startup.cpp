@@ -4,6 +4,7 @@
 #include "net/WinInetHttp.h"
 #include "ops/Ops.h"
 #include "roles/Settings.h"
+#include "session/SessionKeeper.h"
 #include "shell/Features.h"
 #include "shell/Program.h"
 
@@ -29,6 +30,7 @@ bool PrepareProgram(Program& p, QString* error)
     p.settings.setFailureReport([&p](const QString& why) { p.warn(why); });
     PrepareDataFolder(p);
     LoadStartupSettings(p);
+    LoadSessionPolicy(p);
     p.Http->SetTimeOut(p.HttpTimeOutMs);
     InstallFeatures(p);
     InstallOps(p);

@@ -37,6 +37,13 @@ TEST_F(OpsCommands, AddressesAreCheckedAndSecretsSealed)
         {{"UserInfo", "WebhookUrl", "http://hooks.example.com/T0KEN"}, 2},
         {{"UserInfo", "WebhookUrl", "https://hooks.example.com/T0KEN"}, 0},
         {{"UserInfo", "LogKeepDays", "7"}, 0},
+        {{"UserInfo", "KeepSessions", "yes"}, 2},
+        {{"UserInfo", "KeepSessions", "0"}, 0},
+        {{"UserInfo", "SessionIdleMinutes", "0"}, 2},
+        {{"UserInfo", "SessionIdleMinutes", "2.5"}, 2},
+        {{"UserInfo", "SessionIdleMinutes", "20"}, 0},
+        {{"UserInfo", "SessionMaxHours", "-1"}, 2},
+        {{"UserInfo", "SessionMaxHours", "6"}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(QStringList{"settings", "set"} + c.args).code, c.code) << c.args.join(' ').toStdString();

@@ -128,8 +128,10 @@ TEST_F(WebPage, TheBrowserSeesPlayAndStopsIt)
     const int before = logLines(browser);
     ASSERT_TRUE(browser.clickOn(QStringLiteral(".role[data-role='1'] li[data-task='0'] button.run")));
     ASSERT_TRUE(WebDriver::waitUntil([&] { return logShows(browser, QStringLiteral("1 [赵安] 网页操作：立即执行“收资源”")); }, 10000));
-    EXPECT_TRUE(WebDriver::waitUntil([&] { return logLines(browser) > before + 1; }, 15000));
+    EXPECT_TRUE(WebDriver::waitUntil([&] { return logLines(browser) > before; }, 15000));
     EXPECT_FALSE(awaitOutput(QRegularExpression(QStringLiteral("(1 \\[赵安\\] 网页操作：立即执行)"))).isEmpty());
+    // The role runs it in the session it keeps: the card says since when, and no login follows.
+    EXPECT_TRUE(WebDriver::waitUntil([&] { return browser.text(QStringLiteral(".role[data-role='1'] .session")).startsWith(QStringLiteral("会话保持自 ")); }, 10000));
 
     // The second role unticked.
     ASSERT_TRUE(browser.clickOn(QStringLiteral(".role[data-role='2'] input.tick")));
@@ -141,6 +143,7 @@ TEST_F(WebPage, TheBrowserSeesPlayAndStopsIt)
         << browser.text(QStringLiteral("#state")).toStdString();
     EXPECT_TRUE(browser.script(QStringLiteral("return !document.getElementById('stoppedBanner').hidden;")).toBool());
     EXPECT_FALSE(awaitOutput(QRegularExpression(QStringLiteral("\\d  (停止挂机)"))).isEmpty()) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("1 [赵安] 登录成功")), 1) << out.toStdString();
     EXPECT_EQ(play.state(), QProcess::Running);
     // On a phone, opened again: the cookie keeps the session, no token is asked for.
     browser.resize(390, 844);

@@ -102,17 +102,6 @@ SettingsSnapshot ReadSettingsSnapshot(const QString& programDir)
     return snapshot;
 }
 
-qint64 ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 namespace {
 
 struct Checker {

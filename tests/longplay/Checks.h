@@ -3,6 +3,7 @@
 // progress (every ticked task does its work on every game day it can), no busy retries, no
 // spending without result, nothing growing without bound, stored data whole and sealed.
 #include "LongPlay.h"
+#include "support/ResidentMemory.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,6 @@ void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const
 using SettingsSnapshot = std::map<QString, std::map<QString, QString>>;
 SettingsSnapshot ReadSettingsSnapshot(const QString& programDir);
 
-// The process's resident memory.
-qint64 ResidentKb();
 
 struct CheckInput {
     const Scenario& scenario;

@@ -9,6 +9,7 @@
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 #include "roles/Settings.h"
+#include "session/SessionKeeper.h"
 #include "shell/Clock.h"
 #include "shell/Dates.h"
 #include "shell/Host.h"
@@ -94,7 +95,7 @@ public:
     {
         active = nullptr;
         if (p_)
-            p_->Http.reset();
+            p_->closeClients();
         server_.stop();
     }
 
@@ -171,8 +172,10 @@ private:
             WriteIniValue(setup, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
             server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });
             SetUpRoles(setup, server_, s_);
+            if (!options_.keepSessions)
+                WriteIniValue(setup, UserInfoSection, KeepSessionsKey, QStringLiteral("0"));
             server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });   // the characters made at entry
-            setup.Http.reset();
+            setup.closeClients();
         }
         settingsBefore_ = ReadSettingsSnapshot(dir_);
         for (const QJsonValue& rule : s_.faults)

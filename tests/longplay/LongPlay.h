@@ -51,6 +51,7 @@ struct Outcome {
 
 struct RunOptions {
     QString folder;        // the program folder to use, kept with the world's request log; empty: a temporary one
+    bool keepSessions = true;   // false: [UserInfo] KeepSessions 0, one shared session
     std::function<void(const QString&)> progress;   // a line per game day
 };
 
@@ -60,5 +61,15 @@ Outcome Play(const Scenario& scenario, const RunOptions& options = {});
 // The report: per task runs, successes, refusals and requests; per role and game day requests
 // and logins; per game day wall time, requests and memory; then the findings.
 QString ReportText(const Outcome& outcome);
+
+// Requests and logins per role and game day, on average.
+struct RoleDayMeans {
+    double requests = 0;
+    double logins = 0;
+};
+RoleDayMeans MeansPerRoleDay(const Outcome& outcome);
+// The same scenario played with kept sessions and with one shared session: logins and requests
+// per role-day side by side, and the work each did (successes per task, findings).
+QString SessionsComparisonText(const Outcome& kept, const Outcome& shared);
 
 }  // namespace longplay

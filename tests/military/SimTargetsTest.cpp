@@ -152,7 +152,7 @@ struct LinkedRoles : ::testing::Test {
     }
     ~LinkedRoles() override
     {
-        p.Http.reset();
+        p.closeClients();
         server.stop();
     }
     static sim::World MakeWorld()

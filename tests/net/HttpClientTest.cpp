@@ -107,6 +107,26 @@ TEST_F(HttpClientTest, ServerTimeOutAnswerReadsAsEmptyWithoutTransportError)
     EXPECT_EQ(http.GetHttp(url("/http.do"), QStringLiteral("q=1"), true, Utf8), QString());
     EXPECT_EQ(http.IsTimeOut, 0);
     EXPECT_EQ(http.StatusCode(), 200);
+    EXPECT_TRUE(http.AnsweredTimeOut());
+    server.on("/http.do", Reply::Text(""));   // empty for another reason: no time-out answer
+    EXPECT_EQ(http.GetHttp(url("/http.do"), QStringLiteral("q=1"), true, Utf8), QString());
+    EXPECT_FALSE(http.AnsweredTimeOut());
+}
+
+// A client put aside holds no connection: the next request connects anew, and carries what the
+// client keeps (its cookie and referer).
+TEST_F(HttpClientTest, ClosingTheConnectionsKeepsTheClientsState)
+{
+    server.on("/page", Reply::Text("ok"));
+    http.SetCookie(QStringLiteral("S=1"));
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    http.GetHttp(url("/page"), QString(), true, Utf8);
+    EXPECT_EQ(server.connectionCount(), 1);
+    http.CloseConnections();
+    EXPECT_EQ(http.GetHttp(url("/page"), QString(), true, Utf8), QStringLiteral("ok"));
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_EQ(server.last().header("Cookie"), "S=1");
+    EXPECT_EQ(server.last().header("Referer"), url("/page").toLatin1());
 }
 
 TEST_F(HttpClientTest, RefreshCookieKeepsNameValuePairsOfTheLastResponseOnly)

@@ -3,6 +3,7 @@
 #include "roles/SecretBox.h"
 #include "roles/Settings.h"
 #include "roles/ValueCodec.h"
+#include "session/PlayerStatus.h"
 #include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"
 #include "shell/GameError.h"
@@ -87,6 +88,24 @@ TEST_P(ProxyLogin, EveryRequestOfTheRoleGoesThroughItsProxyAndNoOtherRoles)
     EnsureLogin(p, 2);
     EXPECT_FALSE(p.GatewayUrl.isEmpty());
     EXPECT_EQ(proxy.requests().size(), before);
+
+    // Back to role 1, in the session it kept: its request goes through its proxy again (on a
+    // connection of its own, the one it had being closed meanwhile), and no login.
+    EnsureLogin(p, 1);
+    RefreshPlayerStatus(p, 1);
+    const QStringList back = proxy.requests().mid(before);
+    ASSERT_EQ(back.size(), 1) << back.join('\n').toStdString();
+    EXPECT_TRUE(back.first().contains(QStringLiteral("s1.sanguo.localhost"))) << back.first().toStdString();
+    EXPECT_TRUE(back.first().startsWith(GetParam().kind == LoopbackProxy::Kind::Http ? QStringLiteral("POST ") : QStringLiteral("CONNECT ")));
+
+    // Its proxy taken away meanwhile: the next visit logs in, without one.
+    p.role(1).ProxyUrl.clear();
+    const int direct = simRequests();
+    EnsureLogin(p, 2);
+    EnsureLogin(p, 1);
+    EXPECT_EQ(proxy.requests().size(), before + 1);
+    EXPECT_GT(simRequests(), direct);
+    EXPECT_FALSE(p.GatewayUrl.isEmpty());
 }
 
 TEST_P(ProxyLogin, AProxyThatRefusesTheCredentialsLetsNothingThrough)

@@ -1,5 +1,6 @@
 // What `quillmoor status` shows: the running program's view of its roles, from its status file.
 #include "net/ActivityLog.h"
+#include "net/WinInetHttp.h"
 #include "ops/PlayStatus.h"
 #include "shell/Dates.h"
 #include "shell/Tasks.h"
@@ -38,6 +39,13 @@ protected:
         p.role(2).TaskList = QStringLiteral("0000000000001");
         p.role(2).failedLoginVisits = 2;
         p.PauseUntil = t.clock.now() + 5 * OneMinute;
+        // Roles 1 (the live one) and 2 keep their game sessions.
+        for (const int n : {1, 2}) {
+            auto http = std::make_shared<WinInetHttp>(p);
+            http->SetCookie(QStringLiteral("JSESSIONID=SECRET4%1").arg(n));
+            const double opened = t.clock.now() - n * OneMinute;
+            p.Sessions.keep(quint8(n), KeptSession{http, p.GatewayUrl, QString(), {}, opened, opened});
+        }
     }
     QJsonObject written()
     {
@@ -59,6 +67,10 @@ TEST_F(Status, ARunningProgramShowsLoginsAndTheTaskListsTimes)
                             .arg(pid)
                             .arg(FormatGeneralDate(t.clock.now()), FormatGeneralDate(t.p.PauseUntil)));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1   官网三国时代    1区         赵安                logged in"))) << lines[1].toStdString();
+    for (const int n : {1, 2})
+        EXPECT_TRUE(lines[n].contains(QStringLiteral("session since ") + FormatGeneralDate(t.clock.now() - n * OneMinute)))
+            << lines[n].toStdString();
+    EXPECT_FALSE(lines[3].contains(QStringLiteral("session"))) << lines[3].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("收资源 %1; 收摇钱树 %2★")
                                       .arg(FormatGeneralDate(t.p.role(1).FarmDue), FormatGeneralDate(t.p.role(1).TreeDue))))
         << lines[1].toStdString();
@@ -66,6 +78,24 @@ TEST_F(Status, ARunningProgramShowsLoginsAndTheTaskListsTimes)
         << lines[2].toStdString();
     EXPECT_TRUE(lines[3].contains(QStringLiteral("unticked")) && lines[3].endsWith(QStringLiteral("no tasks ticked")))
         << lines[3].toStdString();
+}
+
+// The status file says since when a session is kept, and nothing of the session itself.
+TEST_F(Status, KeptSessionsAreShownWithoutTheirKeys)
+{
+    const QJsonObject file = written();
+    QFile f(PlayStatusPath(t.p));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_FALSE(text.contains("SECRET4")) << text.toStdString();
+    const QJsonArray roles = StatusReport(t.p, file, QCoreApplication::applicationPid()).value(QStringLiteral("roles")).toArray();
+    for (int n = 1; n <= 3; ++n) {
+        const QJsonObject r = roles[n - 1].toObject();
+        EXPECT_EQ(r.value(QStringLiteral("session")).toString(), n < 3 ? QStringLiteral("kept") : QString()) << n;
+        EXPECT_EQ(r.value(QStringLiteral("session_since")).toString(),
+                  n < 3 ? FormatGeneralDate(t.clock.now() - n * OneMinute) : QString())
+            << n;
+    }
 }
 
 TEST_F(Status, WithoutARunningProgramTheRolesAreShownStopped)

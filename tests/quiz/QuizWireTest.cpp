@@ -56,6 +56,26 @@ protected:
         QuizTimerTick(w.p);
     }
     QStringList answers() const { return w.requests(QStringLiteral("eventID=2&")); }
+    int logins() const { return w.requests(QStringLiteral("serverType=build&eventID=1&type=0")).size(); }
+    // A question the bank does not know, probed by roles 6, 5 and 4 and answered by roles 2
+    // and 1; then a later one, probed by roles 6 and 5. Returns the later question's number and
+    // the logins its round took.
+    std::pair<int, int> probedQuestionAfterAnother()
+    {
+        const int first = openQuestionAnsweredBy(2);
+        step();
+        int next = first + 1;
+        while (next <= sim::kQuizQuestions && w.question(next).answer != 1)
+            ++next;
+        EXPECT_LE(next, sim::kQuizQuestions) << "no later question shows its answer at B";
+        w.atQuestion(next);
+        const int before = logins();
+        const int sent = answers().size();
+        step();
+        EXPECT_EQ(answers().mid(sent), (QStringList{AnswerRequest(6, next, 0), AnswerRequest(5, next, 1),
+                                                    AnswerRequest(2, next, 1), AnswerRequest(1, next, 1)}));
+        return {next, logins() - before};
+    }
 
     QuizWorld w;
 };
@@ -116,6 +136,23 @@ TEST_F(QuizWire, UnknownQuestionIsProbedThenAnsweredByTheMainAccountsAndKept)
     const int index = w.question(again).answer;
     EXPECT_EQ(answers().mid(5), (QStringList{AnswerRequest(2, again, index), AnswerRequest(1, again, index)}));
     EXPECT_TRUE(w.log().last().startsWith(QStringLiteral("1 文策天下（题库）：第 %1 题：").arg(again)));
+}
+
+// Every role keeps its session: the round switches roles at every question and logs none in.
+TEST_F(QuizWire, TheRoundSwitchesRolesAtEveryQuestionWithoutALogin)
+{
+    roles(6, 1);
+    const int logins = probedQuestionAfterAnother().second;
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(w.log().filter(QStringLiteral("登录成功")).size(), 4);   // roles 6, 5, 4, 2 at the first question
+}
+
+// One shared session: every switch of the round is a login, as it always was.
+TEST_F(QuizWire, WithOneSharedSessionEverySwitchOfTheRoundLogsIn)
+{
+    w.p.Sessions.policy.keep = false;
+    roles(6, 1);
+    EXPECT_EQ(probedQuestionAfterAnother().second, 4);   // probes 6 and 5, then 2 and 1
 }
 
 TEST_F(QuizWire, FewerThanFourProbesTryOnlyTheFirstOptions)
@@ -216,7 +253,7 @@ TEST_F(QuizWire, WithoutRoleOneTheRoundEnds)
     w.atQuestion(3);
     StartQuiz(w.p);
     w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=role1&pwd=stale");
-    w.p.GatewayUrl.clear();
+    ForgetKeptSession(w.p, 1);   // its session is gone, and a login fails
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();
     EXPECT_EQ(w.p.Quiz.QuizQuestionNo, 32);
@@ -292,7 +329,7 @@ TEST_F(QuizWire, WhateverEndsTheModeTheRewardsAreClaimedFirst)
     w.start();
     StartQuiz(w.p);
     w.p.role(1).GameUrl = w.server.url(QStringLiteral("s1")) + QStringLiteral("/sanguo/index.jsp?userName=role1&pwd=stale");
-    w.p.GatewayUrl.clear();
+    ForgetKeptSession(w.p, 1);   // its session is gone, and a login fails
     for (int tick = 0; tick < QuizTryLimit; ++tick)
         step();
     ASSERT_EQ(w.p.Quiz.QuizQuestionNo, QuizModeEnds);

@@ -1,7 +1,9 @@
 // Logins against the simulated world, as the scheduler drives them.
 #include "SimSession.h"
 
+#include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "ops/PlayStatus.h"
 #include "roles/Settings.h"
 #include "session/GameEntry.h"
 #include "session/PlayerStatus.h"
@@ -147,7 +149,7 @@ TEST_F(SessionEndToEnd, LiveRoleIsNotLoggedInAgain)
     EXPECT_EQ(s.log().size(), requests);
 }
 
-TEST_F(SessionEndToEnd, SwitchingRolesReplacesTheClientAndItsCookies)
+TEST_F(SessionEndToEnd, EachRoleKeepsItsClientAndCookiesUnlessSessionsAreShared)
 {
     s.addRole(1, Official, QStringLiteral("zhao"), QStringLiteral("demo-zhao"), QStringLiteral("1区"));
     s.addRole(2, Qihoo, QStringLiteral("li"), QStringLiteral("demo-li"), QStringLiteral("1区"));
@@ -162,10 +164,23 @@ TEST_F(SessionEndToEnd, SwitchingRolesReplacesTheClientAndItsCookies)
     EXPECT_FALSE(s.p.Http->Cookie().isEmpty());
     EXPECT_NE(s.p.Http->Cookie(), firstCookie);
 
-    // Back to role 1: through its stored URL, on a fresh client again.
+    // Back to role 1: its own client again, with its cookies, and no request.
     const std::shared_ptr<WinInetHttp> second = s.p.Http;
+    s.clearLog();
     EnsureLogin(s.p, 1);
-    EXPECT_NE(s.p.Http, second);
+    EXPECT_EQ(s.p.Http, first);
+    EXPECT_EQ(s.p.Http->Cookie(), firstCookie);
+    EXPECT_TRUE(s.log().isEmpty());
+
+    // With one shared session, through its stored URL on a fresh client again.
+    s.p.Sessions.policy.keep = false;
+    s.forgetSession();
+    EnsureLogin(s.p, 2);
+    const std::shared_ptr<WinInetHttp> shared = s.p.Http;
+    s.clearLog();
+    EnsureLogin(s.p, 1);
+    EXPECT_NE(s.p.Http, shared);
+    EXPECT_EQ(s.log(QStringLiteral("GET /s1/sanguo/index.jsp")).size(), 1);
     EXPECT_EQ(s.p.role(1).EntryPlayerId.isEmpty(), false);
 }
 
@@ -184,11 +199,25 @@ TEST_F(SessionEndToEnd, NoSecretReachesTheLog)
             if (!a.sessionPassword.isEmpty())
                 secrets << a.sessionPassword;
     });
+    // Nor the session keys the roles keep: not in the log, the status file or the settings.
+    for (const quint8 role : {1, 2}) {
+        const KeptSession* kept = s.p.Sessions.find(role);
+        ASSERT_NE(kept, nullptr) << int(role);
+        for (const QString& pair : kept->http->Cookie().split(QStringLiteral("; ")))
+            secrets << pair.section(u'=', 1);
+    }
+    PrepareDataFolder(s.p);
+    ASSERT_TRUE(WritePlayStatus(s.p));
     const QString daily = s.dailyLogText();
     ASSERT_FALSE(daily.isEmpty());
+    const QString status = ReadFileText(PlayStatusPath(s.p));
+    const QString settings = ReadFileText(s.p.settingsPath());
     for (const QString& secret : secrets) {
+        ASSERT_GE(secret.size(), 6) << secret.toStdString();
         EXPECT_FALSE(s.p.LogText.contains(secret)) << secret.toStdString();
         EXPECT_FALSE(daily.contains(secret)) << secret.toStdString();
+        EXPECT_FALSE(status.contains(secret)) << secret.toStdString();
+        EXPECT_FALSE(settings.contains(secret)) << secret.toStdString();
     }
 }
 

@@ -31,7 +31,7 @@ SimSession::SimSession() : server(DemoWorld())
 SimSession::~SimSession()
 {
     // Closing the client's kept-alive connections first lets the server stop at once.
-    p.Http.reset();
+    p.closeClients();
     server.stop();
 }
 
@@ -68,6 +68,7 @@ void SimSession::clearLog()
 
 void SimSession::forgetSession()
 {
+    p.Sessions.forgetAll();
     p.GatewayUrl.clear();
     p.CurrentRole = 0;
 }

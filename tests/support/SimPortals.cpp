@@ -40,6 +40,6 @@ SimPortals::SimPortals(Program& p) : server(DemoWorld()), p_(p)
 SimPortals::~SimPortals()
 {
     // Closing the client's kept-alive connections first lets the server stop at once.
-    p_.Http.reset();
+    p_.closeClients();
     server.stop();
 }

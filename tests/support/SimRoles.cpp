@@ -27,7 +27,7 @@ SimRoles::SimRoles() : server(sim::World(7))
 
 SimRoles::~SimRoles()
 {
-    p.Http.reset();
+    p.closeClients();
     server.stop();
 }
 

@@ -234,6 +234,7 @@
     const badge = el('span', 'login', login);
     badge.dataset.login = r.login;
     head.append(badge, el('span', 'role-meta', r.channel));
+    if (r.session_since) head.append(el('span', 'role-meta session', '会话保持自 ' + r.session_since));
     const label = el('label');
     const tick = el('input');
     tick.type = 'checkbox';
