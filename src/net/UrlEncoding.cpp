@@ -1,5 +1,7 @@
 #include "net/UrlEncoding.h"
 
+#include <algorithm>
+
 namespace {
 void AppendEscaped(QString& out, const QByteArray& bytes)
 {
@@ -15,6 +17,8 @@ void AppendEscaped(QString& out, const QByteArray& bytes)
 
 QString EncodeNonAscii(const QString& text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; }))
+        return text;   // the usual game request: nothing to encode
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;

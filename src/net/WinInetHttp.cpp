@@ -64,10 +64,16 @@ QByteArray UrlBytes(const QString& url)
 QStringList HeaderValues(const QByteArray& head, const QByteArray& name)
 {
     QStringList values;
-    for (const QByteArray& line : head.split('\n')) {
+    const QByteArrayView all(head);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start);
+        start = end + 1;
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            values << QString::fromLatin1(line.mid(colon + 1).trimmed());
+        if (colon > 0 && line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            values << QString::fromLatin1(line.sliced(colon + 1).trimmed());
     }
     return values;
 }
@@ -316,7 +322,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
     for (int hop = 0;; ++hop) {
         t.reset();   // hands its handle back for the next hop
         t = std::make_unique<Transfer>(spareEasy_);
-        prepare(*t, hopUrl, post ? &body : nullptr, cookieGoesTo(hopUrl, url), RefererFor(referer, hopUrl));
+        prepare(*t, hopUrl, post ? &body : nullptr, cookieGoesTo(hopUrl, url), refererFor(referer, hopUrl));
         t->attach(multi());
         waitFor(*t, start);
         t->detach();
@@ -427,16 +433,35 @@ void WinInetHttp::RefreshCookie()
 
 // Cookies read from a response go to the site that set them; a cookie text set by hand to the
 // site of the request it goes with, and not across a redirect to another site.
+namespace {
+template <class Rule, class Compute>
+auto Remembered(Rule& rule, const QString& first, const QString& second, Compute compute)
+{
+    if (!rule.known || rule.first != first || rule.second != second)
+        rule = {first, second, compute(), true};
+    return rule.value;
+}
+}  // namespace
+
 bool WinInetHttp::cookieGoesTo(const QString& target, const QString& requested) const
 {
-    return oneSite_.together(QUrl(cookieServer_.isEmpty() ? requested : cookieServer_), QUrl(target));
+    const QString& server = cookieServer_.isEmpty() ? requested : cookieServer_;
+    return Remembered(cookieRule_, server, target, [&] { return oneSite_.together(QUrl(server), QUrl(target)); });
+}
+
+QString WinInetHttp::refererFor(const QString& referer, const QString& target) const
+{
+    return Remembered(refererRule_, referer, target, [&] { return RefererFor(referer, target); });
 }
 
 // The referer as an address: a path a redirect named is resolved against the answer that gave it.
 QString WinInetHttp::resolvedReferer() const
 {
+    if (referer_.isEmpty() || lastAnswerUrl_.isEmpty() || referer_.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || referer_.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return referer_;
     const QUrl referer(referer_);
-    if (referer_.isEmpty() || !referer.isRelative() || lastAnswerUrl_.isEmpty())
+    if (!referer.isRelative())
         return referer_;
     return QUrl(lastAnswerUrl_).resolved(referer).toString(QUrl::FullyEncoded);
 }

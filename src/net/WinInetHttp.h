@@ -55,7 +55,11 @@ public:
     void RefreshCookie();
     // Sites that count as one with each other, for the cookie text and for credentials in a
     // URL: the hosts a channel's settings name, during its login. Empty: none.
-    void SetOneSite(const SiteGroup& group) { oneSite_ = group; }
+    void SetOneSite(const SiteGroup& group)
+    {
+        oneSite_ = group;
+        cookieRule_ = {};
+    }
     // The last response's "Date" header as a date in UTC+8, or 0.
     double GetServerTime() const;
 
@@ -120,4 +124,16 @@ private:
     HttpProxy proxy_;
     bool answeredTimeOut_ = false;
     int transfers_ = 0;     // requests under way (a handler may run during one)
+
+    // Game requests repeat one gateway address and one referer: the last outcome of each per-hop
+    // rule is kept with its inputs, so the same addresses are not parsed again at every request.
+    template <class Value>
+    struct LastRule {
+        QString first, second;
+        Value value{};
+        bool known = false;
+    };
+    mutable LastRule<bool> cookieRule_;
+    mutable LastRule<QString> refererRule_;
+    QString refererFor(const QString& referer, const QString& target) const;
 };
