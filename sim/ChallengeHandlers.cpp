@@ -231,6 +231,25 @@ Json TowerState(ArmyCall& c)
                                                                          {"articleID", item ? Json(item->aid) : Json()}})}})}});
 }
 
+// "autoCure=true": the team's poisoned or dying generals at home are cured first, at the
+// hospital's price; nothing is cured when the copper does not cover them all.
+std::optional<Json> CureTeam(ArmyCall& c, const QStringList& ids)
+{
+    std::vector<General*> hurt;
+    qint64 price = 0;
+    for (const QString& id : ids)
+        if (General* g = c.army.general(id); g && g->curePrice() > 0 && g->status == QStringLiteral("空闲")) {
+            hurt.push_back(g);
+            price += g->curePrice();
+        }
+    if (c.player.money < price)
+        return Refusal(6, QStringLiteral("铜币不足，无法治疗武将"));
+    c.player.money -= price;
+    for (General* g : hurt)
+        g->state.clear();
+    return std::nullopt;
+}
+
 template <bool kTomb>
 Json Climb(ArmyCall& c)
 {
@@ -247,6 +266,9 @@ Json Climb(ArmyCall& c)
         return Refusal(4, QStringLiteral("今日挑战次数已用完"));
     if (start > t.bestFloor + 1)
         return Refusal(5, QStringLiteral("该层尚未开放"));
+    if (c.param("autoCure") == QStringLiteral("true"))
+        if (std::optional<Json> refusal = CureTeam(c, ids))
+            return *refusal;
     auto marchers = Marchers(c.army, ids);
     if (const Json* refusal = std::get_if<Json>(&marchers))
         return *refusal;

@@ -116,9 +116,12 @@ void Start(EntryRun& run, const Challenge& c)
         run.p, Query(c, QStringLiteral("eventID=4&officerIds=")) + IdListQuery(run.field(QueueField::OfficerIds))
                    + QStringLiteral("&start=%1&autoCure=true&isValid=1").arg(TowerStartFloor(run.definition)));
     double unused = 0;
-    if (CheckGameResult(run.p, run.role, answer, unused, c.name, true))
+    const bool started = CheckGameResult(run.p, run.role, answer, unused, c.name, true);
+    if (started)
         WriteLog(run.p, run.role, c.name + QStringLiteral("挑战开始！"));
-    run.setNextRun(run.now() + StartedWait);
+    // A refused start (a hurt team without the copper to cure it) waits as the other refusals
+    // of a climb do; asked again every five minutes it is refused again all evening.
+    run.setNextRun(run.now() + (started ? StartedWait : RefusedWait));
 }
 
 void Climb(EntryRun& run, const Challenge& c, int itemsLeft)

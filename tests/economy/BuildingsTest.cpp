@@ -1,4 +1,5 @@
 // The city on the wire: reading it, speed-ups, the online award and starting constructions.
+#include "TaskTurns.h"
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
@@ -6,7 +7,6 @@
 #include "economy/EconomyTasks.h"
 
 #include "shell/Dates.h"
-#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -172,24 +172,12 @@ TEST(Buildings, LackingResourcesOpensTheBoxesAndTriesOnceMore)
 TEST(Buildings, ARoleShortOfResourcesIsAskedAgainAfterHalfAnHour)
 {
     GameWorld w;
-    w.role.TaskList = QStringLiteral("001");
-    w.role.ServerDayStart = w.p.clock->now();
-    w.role.QuizStart = w.p.clock->now() + 1;
-    w.p.RoleTicked[w.R] = true;
+    TaskTurns turn(w, 2, "build&eventID=8");
     w.city([](sim::City& c, sim::Player& p) {
         for (int lot = 22; lot <= 24; ++lot)
             c.addBuilding({4, lot, 1, 0});
         p.money = p.ore = p.food = p.wood = 0;
     });
-    std::vector<TaskRow> construction;
-    for (const TaskRow& row : EconomyTaskRows())
-        if (row.task == 2)
-            construction.push_back(row);
-    const auto turn = [&](int minutesLater) {
-        w.tp.clock.advanceMs(qint64(minutesLater) * 60 * 1000);
-        SchedulerTick(w.p, construction);
-        return w.bodiesWith("build&eventID=8").size();
-    };
     const qsizetype first = turn(0);
     ASSERT_GT(first, 0);
     EXPECT_EQ(turn(10), first);

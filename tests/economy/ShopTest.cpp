@@ -1,11 +1,11 @@
 // Buying in the shop and the black market, offerings and the wall, on the wire.
+#include "TaskTurns.h"
 #include "support/GameWorld.h"
 
 #include "economy/EconomyTasks.h"
 #include "economy/Shop.h"
 
 #include "shell/Dates.h"
-#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -129,21 +129,8 @@ TEST(Offerings, ARefusedOfferingRestsAnHourBetweenTurns)
 {
     GameWorld w;
     w.role.AutoGfs = QStringLiteral("玉器");
-    w.role.TaskList = QString(21, QLatin1Char('0'));
-    w.role.TaskList[19] = QLatin1Char('1');
-    w.role.ServerDayStart = w.p.clock->now();
-    w.role.QuizStart = w.p.clock->now() + 1;
-    w.p.RoleTicked[w.R] = true;
+    TaskTurns turn(w, 19, "guanfu&eventID=4");
     w.world([](sim::World&, sim::Player& me) { me.money = 0; });
-    std::vector<TaskRow> offerings;
-    for (const TaskRow& row : EconomyTaskRows())
-        if (row.task == 19)
-            offerings.push_back(row);
-    const auto turn = [&](int minutesLater) {
-        w.tp.clock.advanceMs(qint64(minutesLater) * 60 * 1000);
-        SchedulerTick(w.p, offerings);
-        return w.bodiesWith("guanfu&eventID=4").size();
-    };
     EXPECT_EQ(turn(0), 2);   // both free cells
     EXPECT_EQ(w.log().last(), QStringLiteral("自动供奉：铜币不足"));
     for (int visit = 0; visit < 5; ++visit)

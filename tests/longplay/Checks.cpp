@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 namespace longplay {
@@ -72,13 +73,14 @@ void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const
             if (const sim::Army* army = w.armies().find(player->serverId, player->id); army && treatsPoison)
                 for (const sim::General& g : army->generals)
                     if (g.state == u"中毒" && (g.status == u"空闲" || g.busyUntil <= now) && g.curePrice() <= player->money)
-                        sample.hurtAndCurable = true;
+                        sample.hurtAndCurable << g.id;
             const sim::City* city = w.economy().find(player->serverId, player->id);
             if (const sim::Academy* a = w.academies().find(player->serverId, player->id); a && city)
                 sample.academyIdle = CanResearch(*a, *city, *player, now);
             if (sim::PlayerAffairs* affairs = w.affairs().find(player->serverId, player->id))
                 for (const sim::Quest& q : affairs->quests[sim::kLordQuest].quests)
-                    sample.lordQuestsWaiting += q.state == sim::kQuestFinished || (q.state == sim::kQuestRunning && q.endsAt <= now);
+                    if (q.state == sim::kQuestFinished || (q.state == sim::kQuestRunning && q.endsAt <= now))
+                        sample.lordQuestsWaiting << q.id;
             if (const sim::SocialLife* life = w.society().find(player->serverId, player->id))
                 for (const sim::Mail& m : life->mails)
                     // the gift event's mails are taken only when they bring recruitment scrolls
@@ -189,11 +191,16 @@ void Checker::sampledProgress()
             tell(s.role, 6, s.day, QStringLiteral("left mail attachments waiting for more than a day"));
         if (!before)
             continue;
-        if (s.hurtAndCurable && before->hurtAndCurable && s.battlesSent > before->battlesSent && ticked(s.role, 4))
+        // The same general, the same quest: another one a little later is no neglect.
+        const auto inBoth = [](const QStringList& now, const QStringList& earlier) {
+            return std::any_of(now.begin(), now.end(), [&](const QString& id) { return earlier.contains(id); });
+        };
+        const bool stillHurt = inBoth(s.hurtAndCurable, before->hurtAndCurable);
+        if (stillHurt && s.battlesSent > before->battlesSent && ticked(s.role, 4))
             tell(s.role, 4, s.day, QStringLiteral("sent generals out while a poisoned general stayed uncured for an hour and copper allowed"));
         if (s.academyIdle && before->academyIdle && s.researchesSent == before->researchesSent && ticked(s.role, 3))
             tell(s.role, 3, s.day, QStringLiteral("left the academy idle for an hour without trying a research while one was affordable"));
-        if (s.lordQuestsWaiting > 0 && before->lordQuestsWaiting > 0 && ticked(s.role, 14))
+        if (inBoth(s.lordQuestsWaiting, before->lordQuestsWaiting) && ticked(s.role, 14))
             tell(s.role, 14, s.day, QStringLiteral("left a finished lord quest unclaimed for an hour"));
     }
 }

@@ -6,6 +6,7 @@
 #include "support/ResidentMemory.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -22,11 +23,11 @@ struct WorldSample {
     int role = 0;
     int day = 0;
     qint64 ms = 0;
-    bool hurtAndCurable = false;     // a general at home poisoned, and the copper to cure it
+    QStringList hurtAndCurable;      // generals at home poisoned, with the copper to cure each
     bool academyIdle = false;        // no research running, and one the role could start
     qint64 battlesSent = 0;          // the role's requests so far: battles (a cure comes before each)
     qint64 researchesSent = 0;       // ... research starts
-    int lordQuestsWaiting = 0;       // finished lord quests whose reward waits
+    QStringList lordQuestsWaiting;   // finished lord quests whose reward waits
     int oldAttachments = 0;          // mails with an attachment waiting for more than a day
 };
 void SampleWorld(sim::Server& server, const Program& p, const Scenario& s, const Recorder& recorder, int day,

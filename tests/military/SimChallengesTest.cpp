@@ -62,6 +62,30 @@ TEST_F(SimChallenges, TowersCountTheirChancesAndPoolsTakeOnlyWhatTheBarracksHave
     EXPECT_TRUE(ask(QStringLiteral("serverType=useArticle&eventID=2&operateName=tower&articleID=999")).contains(QStringLiteral("物品不存在")));
 }
 
+// A climb asked with autoCure cures the team's poisoned generals first, when the copper covers
+// them; without it, or without the copper, a poisoned general cannot climb.
+TEST_F(SimChallenges, AClimbWithAutoCureCuresItsTeamFirst)
+{
+    const auto poison = [this](qint64 money) {
+        w.world([money](sim::World& world, sim::Player& p) {
+            world.armies().army(world, p).general(QStringLiteral("101"))->state = QStringLiteral("中毒");
+            p.money = money;
+        });
+    };
+    const QString climb = QStringLiteral("serverType=tower&eventID=4&officerIds=101&start=1&isValid=1");
+    poison(5000);
+    EXPECT_TRUE(ask(climb).contains(QStringLiteral("武将关平受伤，无法出征")));
+    poison(10);
+    EXPECT_TRUE(ask(climb + QStringLiteral("&autoCure=true")).contains(QStringLiteral("铜币不足")));
+    poison(5000);
+    EXPECT_TRUE(ask(climb + QStringLiteral("&autoCure=true")).contains(QStringLiteral("\"error\":0")));
+    w.world([](sim::World& world, sim::Player& p) {
+        const sim::General* g = world.armies().army(world, p).general(QStringLiteral("101"));
+        EXPECT_TRUE(g->state.isEmpty());
+        EXPECT_EQ(p.money, 5000 - g->level * 40);   // the hospital's price for a poisoned general
+    });
+}
+
 TEST_F(SimChallenges, TheEscortOpensFromElevenToHalfPastElevenServerTime)
 {
     w.city([](sim::City& c, sim::Player&) { c.buildings.front().level = 25; });

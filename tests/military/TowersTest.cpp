@@ -90,6 +90,17 @@ TEST_F(Towers, AClimbGetsItsReserveFromTheHighestTierAndStartsOnTheEntrysFloor)
     EXPECT_GT(entry().nextRun, now());
 }
 
+// A start the game refuses (a poisoned team, too little copper to cure it) waits half an hour.
+TEST_F(Towers, ARefusedStartWaitsHalfAnHour)
+{
+    setEntry(ChallengeEntry{});
+    w.script("serverType=tower&eventID=4&", Refused(QStringLiteral("铜币不足，无法治疗武将")));
+    DoTower(w.p, w.R, 0);
+    EXPECT_EQ(climbs().size(), 1);
+    EXPECT_FALSE(w.log().contains(QStringLiteral("修罗塔挑战开始！")));
+    EXPECT_NEAR(entry().nextRun, now() + 30 * OneMinute, Moment);
+}
+
 TEST_F(Towers, UsedUpChancesTakeOneExtraChanceItemAndStopAtTheDayLimit)
 {
     ChallengeEntry e;
