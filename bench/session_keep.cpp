@@ -4,8 +4,8 @@
 // switch to its kept session, against a login, measured in the same run.
 #include "RatioReporter.h"
 
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/Program.h"
 #include "support/ResidentMemory.h"
 #include "support/SimRoles.h"
 

@@ -1,7 +1,7 @@
 #include "captcha/LoadPNG.h"
 
 #include "captcha/PngPixels.h"
-#include "shell/CodePage.h"
+#include "ground/CodePage.h"
 
 #include <QFile>
 

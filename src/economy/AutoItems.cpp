@@ -4,8 +4,8 @@
 #include "economy/Backpack.h"
 #include "economy/ItemRules.h"
 
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "program/Program.h"
 
 namespace {
 

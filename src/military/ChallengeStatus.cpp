@@ -2,8 +2,8 @@
 #include "military/ExpeditionSteps.h"
 #include "military/MilitaryAnswers.h"
 
-#include "net/ActivityLog.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "program/ActivityLog.h"
 
 namespace {
 constexpr double UnreadableWait = 10 * OneMinute;

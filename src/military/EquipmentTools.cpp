@@ -3,13 +3,13 @@
 #include "military/Equipment.h"
 
 #include "economy/Shop.h"
+#include "ground/LeadingNumber.h"
 #include "military/MilitaryAnswers.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/LeadingNumber.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <cmath>
 

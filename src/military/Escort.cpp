@@ -8,8 +8,8 @@
 #include "military/RosterRules.h"
 #include "military/Troops.h"
 
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "session/GameRequests.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "military/Roster.h"
 #include "military/Targets.h"
 
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Wait.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
+#include "ground/Wait.h"
 
 #include <algorithm>
 #include <vector>

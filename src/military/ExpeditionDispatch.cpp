@@ -10,11 +10,10 @@
 #include "military/Troops.h"
 
 #include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "recruit/Tavern.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <optional>
@@ -171,8 +170,8 @@ void PacedTributeDispatch(EntryRun& run)
 void SmallTributeDispatch(EntryRun& run)
 {
     RoleRecord& r = run.r();
-    if (r.generalCount < r.generalCapacity)
-        RecruitByArm(run.p, run.role, TributeArm, 0);
+    if (r.generalCount < r.generalCapacity && run.p.RecruitGeneralsByArm)
+        run.p.RecruitGeneralsByArm(run.p, run.role, TributeArm, 0);
     const auto target = ReadyToFight(run, OnTroopFailure::KeepNextRun);   // tried again at the next run
     if (!target)
         return;

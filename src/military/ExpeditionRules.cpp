@@ -3,8 +3,8 @@
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
 
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
-#include "shell/Dates.h"
 
 #include <algorithm>
 

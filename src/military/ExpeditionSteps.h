@@ -3,9 +3,9 @@
 // dispatch of the mode groups (ExpeditionDispatch.cpp).
 #include "military/QueueRules.h"
 
-#include "roles/RoleRecord.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "program/Program.h"
+#include "store/RoleRecord.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "military/Roster.h"
 
 #include "economy/Buildings.h"
+#include "program/Program.h"
 #include "session/PlayerStatus.h"
-#include "shell/Program.h"
 
 namespace {
 

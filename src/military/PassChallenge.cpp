@@ -6,9 +6,9 @@
 #include "military/MilitaryAnswers.h"
 #include "military/RosterRules.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "program/ActivityLog.h"
+#include "session/GameRequests.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/LeadingNumber.h"
+#include "ground/LeadingNumber.h"
 
 // Queue entry definition texts: twenty fields separated by ","; lists inside a field are
 // separated by "%2C". Only the definition is stored (ChuZhengList<j> in the role's section).

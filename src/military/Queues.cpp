@@ -3,10 +3,10 @@
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
 
-#include "net/ActivityLog.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,12 +4,12 @@
 #include "military/Queues.h"
 #include "military/RosterRules.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,11 +5,11 @@
 #include "military/Queues.h"
 #include "military/TargetRules.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/GameError.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 #include "social/Notifications.h"
 #include "social/Quests.h"
 

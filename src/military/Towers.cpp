@@ -11,10 +11,10 @@
 #include "military/Troops.h"
 
 #include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
+#include "session/GameRequests.h"
 
 #include <array>
 #include <vector>

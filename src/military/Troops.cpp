@@ -6,12 +6,12 @@
 #include "military/TroopRules.h"
 
 #include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <array>

@@ -3,13 +3,13 @@
 #include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Host.h"
 #include "ops/Ops.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
 
 #include <cmath>
 

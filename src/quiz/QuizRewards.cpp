@@ -2,10 +2,10 @@
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 
-#include "net/ActivityLog.h"
 #include "net/AnswerValues.h"
-#include "net/GameRequests.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 

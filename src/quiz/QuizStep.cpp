@@ -4,12 +4,12 @@
 #include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
-#include "shell/Wait.h"
+#include "ground/Clock.h"
+#include "ground/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
+#include "session/GameRequests.h"
 
 #include <set>
 

@@ -1,12 +1,12 @@
 #include "session/AccountForm.h"
 
+#include "ground/Browser.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
-#include "shell/Browser.h"
-#include "shell/Program.h"
 
 namespace {
 const QString NotBuilt = QStringLiteral("暂不支持此渠道登录，此渠道的登录将在以后的版本中提供");

@@ -3,16 +3,16 @@
 // and a frame.
 #include "session/ChannelLogin.h"
 
-#include "net/ActivityLog.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 
 #include <QRegularExpression>
 

@@ -5,10 +5,10 @@
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
+#include "program/Program.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "session/ChannelLogin.h"
 
 #include "net/WinInetHttp.h"
+#include "program/Program.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "social/AnswerLists.h"
 #include "social/PlayerIds.h"
 
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <vector>
 

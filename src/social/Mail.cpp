@@ -5,11 +5,11 @@
 #include "social/ListedOnce.h"
 
 #include "economy/Backpack.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
 #include "net/UrlEncoding.h"
-#include "roles/Settings.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 
 #include <vector>
 

@@ -4,12 +4,12 @@
 #include "social/ListedOnce.h"
 #include "social/WarReports.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Wait.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "social/AnswerLists.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <QStringList>
 

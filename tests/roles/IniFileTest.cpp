@@ -1,4 +1,4 @@
-#include "roles/IniFile.h"
+#include "store/IniFile.h"
 #include "support/FolderUser.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The settings file shared with other programs (the command line, a second window) and the key
 // file of the stored secrets.
-#include "roles/SecretBox.h"
-#include "roles/Settings.h"
-#include "roles/ValueCodec.h"
+#include "program/Settings.h"
+#include "store/SecretBox.h"
+#include "store/ValueCodec.h"
 #include "support/FolderUser.h"
 #include "support/TestProgram.h"
 

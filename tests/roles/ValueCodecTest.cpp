@@ -1,4 +1,4 @@
-#include "roles/ValueCodec.h"
+#include "store/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

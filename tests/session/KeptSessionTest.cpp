@@ -2,15 +2,15 @@
 // each entering through its stored game link.
 #include "FakeGame.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 

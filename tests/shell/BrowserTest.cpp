@@ -1,4 +1,4 @@
-#include "shell/Browser.h"
+#include "ground/Browser.h"
 
 #include <QTemporaryDir>
 #include <QFile>

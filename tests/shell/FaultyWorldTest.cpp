@@ -1,12 +1,12 @@
 // Unattended play against a simulated world that misbehaves: a share of failed answers, one
 // broken account among good ones, answers with impossible counts or texts where lists belong.
-#include "net/ActivityLog.h"
+#include "ground/Dates.h"
 #include "ops/Ops.h"
 #include "ops/PlayStatus.h"
 #include "ops/Webhook.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
-#include "shell/Scheduler.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "support/RecordingServer.h"
 #include "support/SimPortals.h"
 #include "support/TestProgram.h"

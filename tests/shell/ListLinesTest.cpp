@@ -1,7 +1,7 @@
-#include "shell/CodePage.h"
-#include "shell/Dates.h"
-#include "shell/ListLines.h"
-#include "shell/Tasks.h"
+#include "ground/CodePage.h"
+#include "ground/Dates.h"
+#include "program/ListLines.h"
+#include "program/Tasks.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 

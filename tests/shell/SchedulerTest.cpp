@@ -1,8 +1,8 @@
-#include "net/ActivityLog.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Scheduler.h"
-#include "shell/TurnRules.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/TurnRules.h"
 #include "support/GameWorld.h"
 #include "support/TestProgram.h"
 

@@ -1,8 +1,8 @@
 // The start-up a window and play share: what it refuses, and what it says about a folder it
 // cannot fully use.
-#include "net/ActivityLog.h"
 #include "ops/Ops.h"
-#include "shell/Startup.h"
+#include "play/Startup.h"
+#include "program/ActivityLog.h"
 #include "support/FolderUser.h"
 #include "support/TestProgram.h"
 

@@ -1,5 +1,5 @@
-#include "shell/Dates.h"
-#include "shell/StatusReports.h"
+#include "ground/Dates.h"
+#include "play/StatusReports.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 

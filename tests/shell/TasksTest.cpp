@@ -1,6 +1,6 @@
-#include "roles/Settings.h"
-#include "shell/CodePage.h"
-#include "shell/Tasks.h"
+#include "ground/CodePage.h"
+#include "program/Settings.h"
+#include "program/Tasks.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 

@@ -1,5 +1,5 @@
-#include "shell/Dates.h"
-#include "shell/Wait.h"
+#include "ground/Dates.h"
+#include "ground/Wait.h"
 #include "support/TestProgram.h"
 
 #include <QDir>

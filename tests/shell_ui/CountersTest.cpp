@@ -1,7 +1,7 @@
 #include "UiTest.h"
 
-#include "shell/Dates.h"
-#include "shell/ui/Looks.h"
+#include "ground/Dates.h"
+#include "window/main/Looks.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "net/ActivityLog.h"
 #include "UiTest.h"
+#include "program/ActivityLog.h"
 
-#include "shell/CodePage.h"
-#include "shell/ui/frmLog.h"
+#include "ground/CodePage.h"
 #include "support/LogLines.h"
+#include "window/main/frmLog.h"
 
 #include <QDir>
 #include <QElapsedTimer>

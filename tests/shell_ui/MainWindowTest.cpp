@@ -1,8 +1,8 @@
 #include "UiTest.h"
 
-#include "shell/Dates.h"
-#include "shell/ui/frmLog.h"
+#include "ground/Dates.h"
 #include "social/WarReports.h"
+#include "window/main/frmLog.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The main window's buttons open the settings dialogs.
 #include "UiTest.h"
 
-#include "shell/ui/SettingsDialogs.h"
+#include "window/main/SettingsDialogs.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #pragma once
-#include "roles/Settings.h"
-#include "shell/Program.h"
-#include "shell/ui/frmMain.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
+#include "window/main/frmMain.h"
 
 #include <QApplication>
 #include <QStringList>
