@@ -1,6 +1,6 @@
 #include "economy/Backpack.h"
-#include "economy/Judged.h"
 
+#include "economy/Judged.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"

@@ -1,7 +1,6 @@
 #include "economy/Backpack.h"
 #include "economy/ItemRules.h"
 #include "economy/Shop.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "net/Js.h"

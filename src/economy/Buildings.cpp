@@ -4,7 +4,6 @@
 #include "economy/BuildingRules.h"
 #include "economy/Judged.h"
 #include "economy/Shop.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "ground/Wait.h"

@@ -4,7 +4,6 @@
 #include "economy/Buildings.h"
 #include "economy/Farm.h"
 #include "economy/Shop.h"
-
 #include "ground/Host.h"
 #include "program/Program.h"
 

@@ -3,7 +3,6 @@
 #include "economy/AnswerText.h"
 #include "economy/Backpack.h"
 #include "economy/FarmRules.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "net/Js.h"

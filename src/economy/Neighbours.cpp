@@ -3,7 +3,6 @@
 #include "economy/AnswerText.h"
 #include "economy/Backpack.h"
 #include "economy/Farm.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "ground/Wait.h"

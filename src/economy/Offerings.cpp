@@ -1,5 +1,4 @@
 #include "economy/Shop.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "net/Js.h"

@@ -1,7 +1,6 @@
 #include "economy/Research.h"
 
 #include "economy/ResearchRules.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "net/Js.h"

@@ -1,5 +1,4 @@
 #include "economy/Farm.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "ground/GameError.h"

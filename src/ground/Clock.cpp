@@ -1,4 +1,5 @@
 #include "ground/Clock.h"
+
 #include "ground/Dates.h"
 
 #include <QDateTime>

@@ -1,8 +1,7 @@
 // What the challenges do with a status answer they cannot read.
+#include "ground/Dates.h"
 #include "military/ExpeditionSteps.h"
 #include "military/MilitaryAnswers.h"
-
-#include "ground/Dates.h"
 #include "program/ActivityLog.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include "military/EquipmentTools.h"
 
-#include "military/Equipment.h"
-
 #include "economy/Shop.h"
 #include "ground/LeadingNumber.h"
+#include "military/Equipment.h"
 #include "military/MilitaryAnswers.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"

@@ -1,4 +1,5 @@
 // The escort 镖行天下 (mode 5).
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionSteps.h"
@@ -7,8 +8,6 @@
 #include "military/Roster.h"
 #include "military/RosterRules.h"
 #include "military/Troops.h"
-
-#include "ground/Dates.h"
 #include "session/GameRequests.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // The dispatch of a queue entry by its mode group: the battle requests and the entry's next run.
+#include "economy/Backpack.h"
+#include "ground/Dates.h"
 #include "military/Challenges.h"
 #include "military/Equipment.h"
 #include "military/ExpeditionRules.h"
@@ -8,9 +10,6 @@
 #include "military/RosterRules.h"
 #include "military/TargetRules.h"
 #include "military/Troops.h"
-
-#include "economy/Backpack.h"
-#include "ground/Dates.h"
 #include "program/ActivityLog.h"
 #include "program/Settings.h"
 #include "session/GameRequests.h"

@@ -1,9 +1,8 @@
 #include "military/ExpeditionRules.h"
 
+#include "ground/Dates.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
-
-#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
 
 #include <algorithm>

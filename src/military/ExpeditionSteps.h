@@ -1,9 +1,8 @@
 #pragma once
 // The engine's handling of one queue entry, shared by the entry steps (Expedition.cpp) and the
 // dispatch of the mode groups (ExpeditionDispatch.cpp).
-#include "military/QueueRules.h"
-
 #include "ground/Clock.h"
+#include "military/QueueRules.h"
 #include "program/Program.h"
 #include "store/RoleRecord.h"
 

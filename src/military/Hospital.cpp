@@ -1,9 +1,8 @@
 #include "military/Hospital.h"
 
+#include "ground/GameError.h"
 #include "military/MilitaryAnswers.h"
 #include "military/RosterRules.h"
-
-#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"

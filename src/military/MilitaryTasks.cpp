@@ -1,9 +1,8 @@
 #include "military/MilitaryTasks.h"
 
+#include "economy/Buildings.h"
 #include "military/Expedition.h"
 #include "military/Roster.h"
-
-#include "economy/Buildings.h"
 #include "program/Program.h"
 #include "session/PlayerStatus.h"
 

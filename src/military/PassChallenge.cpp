@@ -1,12 +1,11 @@
 // The pass challenge 过关斩将 (mode 7).
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionRules.h"
 #include "military/ExpeditionSteps.h"
 #include "military/MilitaryAnswers.h"
 #include "military/RosterRules.h"
-
-#include "ground/Dates.h"
 #include "program/ActivityLog.h"
 #include "session/GameRequests.h"
 

@@ -1,10 +1,9 @@
 #include "military/Queues.h"
 
-#include "military/QueueRules.h"
-#include "military/RosterRules.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
+#include "military/QueueRules.h"
+#include "military/RosterRules.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 

@@ -1,10 +1,9 @@
 #include "military/Roster.h"
 
+#include "ground/Clock.h"
 #include "military/MilitaryAnswers.h"
 #include "military/Queues.h"
 #include "military/RosterRules.h"
-
-#include "ground/Clock.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"

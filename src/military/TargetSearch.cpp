@@ -1,12 +1,10 @@
 // SelectTarget: the queue modes' rules on top of the target list reads.
-#include "military/Targets.h"
-
+#include "ground/Clock.h"
+#include "ground/GameError.h"
 #include "military/QueueRules.h"
 #include "military/Queues.h"
 #include "military/TargetRules.h"
-
-#include "ground/Clock.h"
-#include "ground/GameError.h"
+#include "military/Targets.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "session/SessionKeeper.h"

@@ -1,12 +1,11 @@
 #include "military/Targets.h"
 
+#include "ground/Clock.h"
 #include "military/QueueRules.h"
 #include "military/Queues.h"
 #include "military/RosterRules.h"
 #include "military/TargetRules.h"
 #include "net/AnswerValues.h"
-
-#include "ground/Clock.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/Program.h"

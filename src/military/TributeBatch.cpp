@@ -1,8 +1,7 @@
 // Saving a small account's tribute entry into other roles' queue lists ("直接保存到选中帐号").
-#include "military/OfficerForm.h"
-
 #include "ground/Clock.h"
 #include "ground/GameError.h"
+#include "military/OfficerForm.h"
 #include "military/QueueRules.h"
 #include "military/Roster.h"
 #include "military/TargetRules.h"

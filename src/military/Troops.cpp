@@ -1,12 +1,11 @@
 #include "military/Troops.h"
 
+#include "economy/Backpack.h"
+#include "ground/GameError.h"
 #include "military/MilitaryAnswers.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
 #include "military/TroopRules.h"
-
-#include "economy/Backpack.h"
-#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"

@@ -1,6 +1,5 @@
-#include "program/Settings.h"
-
 #include "program/Program.h"
+#include "program/Settings.h"
 #include "store/RoleRecord.h"
 #include "store/SecretBox.h"
 #include "store/ValueCodec.h"

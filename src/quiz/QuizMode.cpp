@@ -1,8 +1,4 @@
 // The quiz mode: the scheduler starts it, the quiz timer runs it and hands play back.
-#include "quiz/Quiz.h"
-#include "quiz/QuizBankFile.h"
-#include "quiz/QuizRound.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "ground/Host.h"
@@ -10,6 +6,9 @@
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "program/Tasks.h"
+#include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
+#include "quiz/QuizRound.h"
 
 #include <cmath>
 

@@ -1,10 +1,9 @@
 // The quiz rewards after the last question: each role's claim, judged, once.
-#include "quiz/Quiz.h"
-#include "quiz/QuizRound.h"
-
 #include "net/AnswerValues.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
+#include "quiz/Quiz.h"
+#include "quiz/QuizRound.h"
 #include "session/GameRequests.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
 // The quiz's reading of the game: the quiz state, its timing, and the round's roles.
-#include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 
 #include "ground/Clock.h"
@@ -7,6 +6,7 @@
 #include "net/Js.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
+#include "quiz/Quiz.h"
 #include "session/GameRequests.h"
 #include "session/PageText.h"
 #include "session/SessionKeeper.h"

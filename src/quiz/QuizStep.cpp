@@ -1,14 +1,13 @@
 // One step of the quiz timer: follow the open question with role 1, answer it from the bank
 // or through the probe roles, or claim the rewards once the quiz is over.
-#include "quiz/Quiz.h"
-#include "quiz/QuizBankFile.h"
-#include "quiz/QuizRound.h"
-
 #include "ground/Clock.h"
 #include "ground/Wait.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "program/Tasks.h"
+#include "quiz/Quiz.h"
+#include "quiz/QuizBankFile.h"
+#include "quiz/QuizRound.h"
 #include "session/GameRequests.h"
 
 #include <set>

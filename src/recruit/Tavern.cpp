@@ -1,7 +1,5 @@
 #include "recruit/Tavern.h"
 
-#include "recruit/TavernRules.h"
-
 #include "economy/Shop.h"
 #include "ground/Clock.h"
 #include "ground/Dates.h"
@@ -11,6 +9,7 @@
 #include "net/Js.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
+#include "recruit/TavernRules.h"
 #include "session/GameRequests.h"
 #include "session/SessionKeeper.h"
 

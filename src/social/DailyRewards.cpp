@@ -1,14 +1,13 @@
 #include "social/DailyRewards.h"
 
-#include "social/AnswerLists.h"
-#include "social/QuestAwards.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "session/GameRequests.h"
+#include "social/AnswerLists.h"
+#include "social/QuestAwards.h"
 
 #include <QStringList>
 

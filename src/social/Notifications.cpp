@@ -1,15 +1,14 @@
 #include "social/Notifications.h"
 
-#include "net/AnswerValues.h"
-#include "social/ListedOnce.h"
-#include "social/WarReports.h"
-
 #include "ground/Wait.h"
+#include "net/AnswerValues.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "session/GameRequests.h"
+#include "social/ListedOnce.h"
+#include "social/WarReports.h"
 
 #include <optional>
 #include <vector>

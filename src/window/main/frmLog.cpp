@@ -1,8 +1,8 @@
-#include "ground/Clock.h"
-#include "program/ActivityLog.h"
 #include "window/main/frmLog.h"
 
+#include "ground/Clock.h"
 #include "ground/Host.h"
+#include "program/ActivityLog.h"
 #include "program/Program.h"
 #include "window/main/Looks.h"
 #include "window/main/ReportViewer.h"

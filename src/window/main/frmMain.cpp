@@ -1,15 +1,14 @@
-#include "ops/Ops.h"
 #include "window/main/frmMain.h"
 
 #include "ground/Browser.h"
 #include "ground/Wait.h"
+#include "ops/Ops.h"
 #include "play/StatusReports.h"
 #include "program/Program.h"
 #include "program/Settings.h"
 #include "program/Tasks.h"
 #include "window/main/Looks.h"
 #include "window/main/OpenBrowser.h"
-#include "window/main/ReportViewer.h"
 #include "window/main/frmLog.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -462,91 +460,3 @@ void frmMain::command10Clicked()
     else
         logWindow_->openWindow(*this);
 }
-
-// --- Host ---
-
-void frmMain::pumpEvents() { QCoreApplication::processEvents(); }
-
-void frmMain::logTextChanged(const QString& newLine) { logWindow_->logTextChanged(newLine); }
-
-void frmMain::logTextReset() { logWindow_->logTextReset(); }
-
-QString frmMain::roleListLine(int role) const
-{
-    const QListWidgetItem* item = TV_->item(role - 1);
-    return item ? item->text() : QString();
-}
-
-bool frmMain::isRoleTicked(int role) const
-{
-    const QListWidgetItem* item = TV_->item(role - 1);
-    return item && item->checkState() == Qt::Checked;
-}
-
-void frmMain::setRoleTicked(int role, bool ticked)
-{
-    if (role < 1 || static_cast<size_t>(role) >= p_.RoleTicked.size())
-        return;
-    p_.RoleTicked[static_cast<size_t>(role)] = ticked;
-    if (QListWidgetItem* item = TV_->item(role - 1)) {
-        const QScopedValueRollback<bool> filling(fillingLists_, true);
-        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void frmMain::setFramesEnabled(bool enabled)
-{
-    for (QGroupBox* frame : Frame1_)
-        frame->setEnabled(enabled);
-}
-
-void frmMain::setQuizMode(bool quiz)
-{
-    if (quiz) {
-        Timer1_->stop();
-        Timer3_->start();
-    } else {
-        Timer3_->stop();
-        if (p_.Running)
-            Timer1_->start();
-    }
-}
-
-void frmMain::setStatusLabel(int index, const QString& text)
-{
-    if (index >= 0 && static_cast<size_t>(index) < lblInfo_.size())
-        lblInfo_[static_cast<size_t>(index)]->setText(text);
-}
-
-void frmMain::showReport(const QString& path) { ShowReportWindow(path, this); }
-
-bool frmMain::showNotice(const QString& title, const QString& text)
-{
-    notices_.show(title, text);
-    return true;
-}
-
-// A dialog's message box belongs above the dialog.
-QWidget* frmMain::messageParent()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal ? modal : this;
-}
-
-void frmMain::message(const QString& text)
-{
-    QMessageBox::information(messageParent(), QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
-
-namespace {
-bool Ask(QWidget* parent, const QString& text, QMessageBox::StandardButton preset)
-{
-    return QMessageBox::question(parent, QStringLiteral("Quillmoor"), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                 QMessageBox::Ok | QMessageBox::Cancel, preset)
-           == QMessageBox::Ok;
-}
-}  // namespace
-
-bool frmMain::confirm(const QString& text) { return Ask(messageParent(), text, QMessageBox::Ok); }
-
-bool frmMain::confirmDestructive(const QString& text) { return Ask(messageParent(), text, QMessageBox::Cancel); }

@@ -1,9 +1,8 @@
 // The role list and the task list of the main window.
-#include "window/main/frmMain.h"
-
 #include "ground/Wait.h"
 #include "program/Program.h"
 #include "program/Tasks.h"
+#include "window/main/frmMain.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,11 +1,10 @@
 // The main window on the screen: live counters, the docked log window, the tray and exit.
-#include "window/main/frmMain.h"
-
 #include "ground/Clock.h"
 #include "ground/Dates.h"
 #include "program/ListLines.h"
 #include "program/Program.h"
 #include "window/main/frmLog.h"
+#include "window/main/frmMain.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
