@@ -27,7 +27,7 @@ const QString SmeltingDone = QStringLiteral("装备熔炼完毕");
 const EquipSlot* SlotAt(const Program& p, quint8 role, SlotPlace at)
 {
     const RoleRecord& r = p.Roles[role];
-    if (!at.found() || at.general >= std::min<int>(r.generalCount, static_cast<int>(r.generals.size())))
+    if (!at.located() || at.general >= std::min<int>(r.generalCount, static_cast<int>(r.generals.size())))
         return nullptr;
     return &r.generals[size_t(at.general)].equipment[size_t(at.type)];
 }

@@ -67,7 +67,7 @@ public:
     void closeStale(quint8 live, double now);
     // The role was removed from the list: the roles after it move up one number.
     void roleRemoved(quint8 role);
-    size_t size() const { return sessions_.size(); }
+    size_t keptCount() const { return sessions_.size(); }
 
 private:
     bool stale(const KeptSession& s, double now) const;

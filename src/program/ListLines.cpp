@@ -116,7 +116,7 @@ bool ListLineCache::SetListLine(int index, int list, const QString& text)
     return true;
 }
 
-void ListLineCache::clear()
+void ListLineCache::forgetLines()
 {
     task_.fill(QString());
     status_.fill(QString());

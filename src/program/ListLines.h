@@ -35,7 +35,7 @@ class ListLineCache {
 public:
     // True when the line must be written: its text differs from the one last written.
     bool SetListLine(int index, int list, const QString& text);
-    void clear();
+    void forgetLines();
 
 private:
     std::array<QString, 21> task_;

@@ -72,6 +72,6 @@ TEST(ListLines, CacheWritesOnlyChangedLines)
     EXPECT_TRUE(cache.SetListLine(20, 1, QStringLiteral("b")));
     EXPECT_FALSE(cache.SetListLine(21, 1, QStringLiteral("b")));   // no such line
     EXPECT_FALSE(cache.SetListLine(10, 2, QStringLiteral("b")));
-    cache.clear();
+    cache.forgetLines();
     EXPECT_TRUE(cache.SetListLine(0, 1, QStringLiteral("a")));
 }

@@ -50,7 +50,7 @@ public:
     // Listens; false with the reason for the user.
     bool start(const Options& options, QString* error);
     void stop();
-    quint16 port() const { return port_; }
+    quint16 listeningPort() const { return port_; }
     QString url() const;   // "http://127.0.0.1:8480/"
 
     static constexpr int MaxEventStreams = 6;

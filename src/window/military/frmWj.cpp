@@ -28,8 +28,8 @@ frmWj::frmWj(Program& p, quint8 role, QWidget* parent) : QDialog(parent), p_(p)
     layout->addWidget(lstWj_, 1);
     layout->addLayout(side);
     resize(760, 420);
-    connect(up, &QPushButton::clicked, this, [this] { move(-1); });
-    connect(down, &QPushButton::clicked, this, [this] { move(+1); });
+    connect(up, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     connect(ok, &QPushButton::clicked, this, [this] {
         p_.EquipOrder = GeneralOrderText(form_);
         accept();
@@ -49,7 +49,7 @@ void frmWj::showRows(int selectedRow)
         lstWj_->setCurrentRow(selectedRow);
 }
 
-void frmWj::move(int by)
+void frmWj::moveSelected(int by)
 {
     const int row = lstWj_->currentRow();
     if (lstWj_->currentItem() && lstWj_->currentItem()->isSelected() && MoveGeneral(form_, row, by))

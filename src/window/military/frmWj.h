@@ -15,7 +15,7 @@ public:
 
 private:
     void showRows(int selectedRow);
-    void move(int by);
+    void moveSelected(int by);
 
     Program& p_;
     GeneralOrderForm form_;
