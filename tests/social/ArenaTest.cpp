@@ -3,10 +3,10 @@
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
+#include "ground/Dates.h"
+#include "military/Arena.h"
+#include "military/ArenaTasks.h"
 #include "military/Roster.h"
-#include "shell/Dates.h"
-#include "social/Arena.h"
-#include "social/ArenaTasks.h"
 
 #include <gtest/gtest.h>
 
