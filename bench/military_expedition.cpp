@@ -7,8 +7,8 @@
 #include "economy/Buildings.h"
 #include "military/MilitaryTasks.h"
 #include "military/QueueRules.h"
-#include "net/GameRequests.h"
-#include "shell/Scheduler.h"
+#include "play/Scheduler.h"
+#include "session/GameRequests.h"
 
 #include "RatioReporter.h"
 

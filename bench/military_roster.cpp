@@ -4,8 +4,8 @@
 #include "support/GameWorld.h"
 
 #include "military/Roster.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
+#include "session/GameRequests.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // server in the same run. The client runs on a manual clock so that the two deliberate
 // "let the window catch up" 1 ms yields of every request cost nothing and the figure shows
 // the transport itself; the system-clock figure shows what a request costs the program.
+#include "ground/Clock.h"
+#include "ground/Host.h"
 #include "net/WinInetHttp.h"
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 // same lines to a file (opened for appending and closed again per line, as the daily log
 // is), in the same run. Program time runs on a manual clock so the 1 ms yield after each
 // line costs nothing.
-#include "net/ActivityLog.h"
-#include "shell/Clock.h"
-#include "shell/CodePage.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "ground/CodePage.h"
+#include "ground/Host.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 
 #include <QDir>
 #include <QFile>

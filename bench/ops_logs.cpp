@@ -1,8 +1,8 @@
 // Compressing a past day's activity log (what happens once a day, after midnight, inside a
 // scheduler tick): a 20 MB day of log lines through GzipFile, against zlib's compress2 of the
 // same bytes in memory (the reference: deflate alone, no file work).
+#include "ground/CodePage.h"
 #include "ops/LogRetention.h"
-#include "shell/CodePage.h"
 
 #include "RatioReporter.h"
 

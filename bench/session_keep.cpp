@@ -4,8 +4,8 @@
 // switch to its kept session, against a login, measured in the same run.
 #include "RatioReporter.h"
 
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/Program.h"
 #include "support/ResidentMemory.h"
 #include "support/SimRoles.h"
 
@@ -58,7 +58,7 @@ void BM_MemoryOf255KeptSessions(benchmark::State& state)
         LogEveryRoleIn(p);   // every one a switch now
         const double kept = double(ResidentKb());
         state.counters["heap_KiB_per_session"] = (HeapKiB() - sharedHeap) / Roles;
-        state.counters["sessions"] = static_cast<double>(p.Sessions.size());
+        state.counters["sessions"] = static_cast<double>(p.Sessions.keptCount());
         state.counters["rss_shared_MiB"] = shared / 1024;
         state.counters["rss_kept_MiB"] = kept / 1024;
         state.counters["KiB_per_session"] = (kept - shared) / Roles;

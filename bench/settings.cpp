@@ -1,5 +1,5 @@
 // Start-up cost of the settings file and the cost of removing a role, with 255 full roles.
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "support/TestProgram.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // The log window with fast lines: 10,000 log lines with the window open, against the same
 // lines with it closed (the window then ignores them). Both write LogText in full, newest
 // first, capped at 100000 characters, and let the window process its events after each line.
-#include "shell/Program.h"
-#include "shell/ui/frmLog.h"
-#include "shell/ui/frmMain.h"
-#include "net/ActivityLog.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "support/TestProgram.h"
+#include "window/main/frmLog.h"
+#include "window/main/frmMain.h"
 
 #include "RatioReporter.h"
 

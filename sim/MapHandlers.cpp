@@ -4,9 +4,9 @@
 // that player an enemy of the declaring one.
 #include "sim/Affairs.h"
 #include "sim/CityCall.h"
-#include "sim/Society.h"
 #include "sim/Gateway.h"
 #include "sim/GatewayHandlers.h"
+#include "sim/Society.h"
 #include "sim/World.h"
 
 namespace sim {

@@ -1,18 +1,18 @@
 #include "app/Cli.h"
 
+#include "ground/Clock.h"
+#include "ground/Host.h"
+#include "ground/Wait.h"
 #include "net/HttpProxy.h"
 #include "ops/Ops.h"
 #include "ops/Webhook.h"
-#include "roles/IniDocument.h"
-#include "roles/SecretBox.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "store/IniDocument.h"
+#include "store/SecretBox.h"
 
 #include <QDir>
 #include <QTextStream>

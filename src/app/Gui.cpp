@@ -1,17 +1,17 @@
 #include "app/Gui.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Host.h"
+#include "ground/ProgramFolder.h"
 #include "ops/Ops.h"
+#include "play/Scheduler.h"
+#include "play/Startup.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "quiz/Quiz.h"
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/ProgramFolder.h"
-#include "shell/Scheduler.h"
-#include "shell/Startup.h"
-#include "shell/ui/SettingsDialogs.h"
-#include "shell/ui/frmMain.h"
 #include "web/http/WebService.h"
+#include "window/main/SettingsDialogs.h"
+#include "window/main/frmMain.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,13 +1,13 @@
 #include "app/Play.h"
 
 #include "app/Cli.h"
+#include "ground/Clock.h"
 #include "ops/Ops.h"
-#include "shell/Clock.h"
-#include "shell/ConsoleHost.h"
-#include "shell/Player.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
-#include "web/WebAddress.h"
+#include "play/ConsoleHost.h"
+#include "play/Player.h"
+#include "play/Startup.h"
+#include "program/Program.h"
+#include "program/WebAddress.h"
 #include "web/http/WebService.h"
 
 #include <QCoreApplication>

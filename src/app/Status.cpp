@@ -1,5 +1,4 @@
 #include "app/Cli.h"
-
 #include "ops/PlayStatus.h"
 
 #include <QFile>

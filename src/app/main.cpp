@@ -2,7 +2,7 @@
 #include "app/Demo.h"
 #include "app/Gui.h"
 #include "app/Play.h"
-#include "shell/ProgramFolder.h"
+#include "ground/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "captcha/LoadPNG.h"
 
 #include "captcha/PngPixels.h"
-#include "shell/CodePage.h"
+#include "ground/CodePage.h"
 
 #include <QFile>
 
@@ -64,7 +64,7 @@ void LoadPNG::OpenPNG(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw PngFileError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
     if (file.size() > MaxFileBytes) {
-        reset();
+        restart();
         error_ = TooLarge;
         return;
     }
@@ -74,7 +74,7 @@ void LoadPNG::OpenPNG(const QString& path)
     DecodePNG(bytes);
 }
 
-void LoadPNG::reset()
+void LoadPNG::restart()
 {
     width_ = height_ = 0;
     bitDepth_ = colorType_ = compression_ = filter_ = interlace_ = 0;
@@ -94,7 +94,7 @@ void LoadPNG::reset()
 
 void LoadPNG::DecodePNG(const QByteArray& file)
 {
-    reset();
+    restart();
     if (!file.startsWith(Signature)) {
         error_ = NotPng;
         return;

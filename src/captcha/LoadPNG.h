@@ -96,7 +96,7 @@ public:
     const QImage& Picture() const { return picture_; }
 
 private:
-    void reset();
+    void restart();
     bool readHeader(const QByteArray& data);
     void readChunk(const QByteArray& type, const QByteArray& data);
     void decodeImage();

@@ -33,7 +33,7 @@ public:
     RowInflater(const RowInflater&) = delete;
     RowInflater& operator=(const RowInflater&) = delete;
 
-    bool read(quint8* dst, size_t n)
+    bool inflateInto(quint8* dst, size_t n)
     {
         if (!ok_) return false;
         z_.next_out = dst;
@@ -208,7 +208,7 @@ bool DecodePngPixels(const QByteArray& data, const PngLayout& l, const PngPixelR
             else argb.resize(size_t(count));
         }
         for (int j = 0; j < rows; ++j) {
-            if (!inflater.read(current.data(), rowBytes + 1)) return false;
+            if (!inflater.inflateInto(current.data(), rowBytes + 1)) return false;
             if (!Unfilter(current[0], current.data() + 1, prior.data() + 1, rowBytes, bpp)) return false;
             const int y = pass.y0 + j * pass.dy;
             uchar* line = out.scanLine(y);

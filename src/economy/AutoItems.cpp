@@ -3,9 +3,8 @@
 // a budget caps one run, so a game that never takes an item away cannot hold the role.
 #include "economy/Backpack.h"
 #include "economy/ItemRules.h"
-
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "program/Program.h"
 
 namespace {
 

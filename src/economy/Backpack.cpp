@@ -1,11 +1,11 @@
 #include "economy/Backpack.h"
-#include "economy/Judged.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "economy/Judged.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <QStringList>
 #include <algorithm>

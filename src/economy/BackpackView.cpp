@@ -1,11 +1,11 @@
 #include "economy/BackpackView.h"
 
 #include "economy/Backpack.h"
-#include "net/GameRequests.h"
+#include "ground/Host.h"
+#include "ground/Wait.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 #include "session/SessionKeeper.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
 
 namespace {
 constexpr int TowerRewardFloors = 11;

@@ -1,13 +1,12 @@
 #include "economy/Backpack.h"
 #include "economy/ItemRules.h"
 #include "economy/Shop.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/Js.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 void BuyFromBlackMarket(Program& p, quint8 role)
 {

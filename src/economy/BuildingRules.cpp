@@ -1,8 +1,8 @@
 #include "economy/BuildingRules.h"
 
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "program/Program.h"
 
 #include <QStringList>
 

@@ -4,14 +4,13 @@
 #include "economy/BuildingRules.h"
 #include "economy/Judged.h"
 #include "economy/Shop.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Wait.h"
 #include "net/Js.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,8 @@
 #include "economy/Buildings.h"
 #include "economy/Farm.h"
 #include "economy/Shop.h"
-
-#include "shell/Host.h"
-#include "shell/Program.h"
+#include "ground/Host.h"
+#include "program/Program.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/TaskTable.h"
+#include "program/TaskTable.h"
 
 #include <vector>
 

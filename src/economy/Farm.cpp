@@ -3,14 +3,13 @@
 #include "economy/AnswerText.h"
 #include "economy/Backpack.h"
 #include "economy/FarmRules.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/Js.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 #include "session/PlayerStatus.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "economy/ItemUseForm.h"
 
-#include "roles/IniFile.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "roles/SettingsForms.h"
-#include "shell/Program.h"
+#include "store/IniFile.h"
 
 ItemUseForm ReadItemUseForm(const RoleRecord& r)
 {

@@ -1,9 +1,9 @@
 #include "economy/Judged.h"
 
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 namespace {
 

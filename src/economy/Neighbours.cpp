@@ -3,15 +3,14 @@
 #include "economy/AnswerText.h"
 #include "economy/Backpack.h"
 #include "economy/Farm.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Wait.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <limits>

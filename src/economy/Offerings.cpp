@@ -1,11 +1,10 @@
 #include "economy/Shop.h"
-
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <QStringList>
 #include <algorithm>

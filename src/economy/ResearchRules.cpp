@@ -1,7 +1,7 @@
 #include "economy/ResearchRules.h"
 
-#include "roles/RoleRecord.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "store/RoleRecord.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "economy/Shop.h"
 
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 bool BuyShopItem(Program& p, quint8 role, qint16 shop, const QString& name, qint16 units, qint16 count)
 {

@@ -1,13 +1,12 @@
 #include "economy/Farm.h"
-
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
+#include "ground/Wait.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,9 @@
 #include "economy/Shop.h"
-
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/Js.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 void RefillWallDefence(Program& p, quint8 role)
 {

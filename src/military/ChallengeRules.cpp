@@ -1,7 +1,7 @@
 #include "military/ChallengeRules.h"
 
+#include "ground/Dates.h"
 #include "military/QueueRules.h"
-#include "shell/Dates.h"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 // What the challenges do with a status answer they cannot read.
+#include "ground/Dates.h"
 #include "military/ExpeditionSteps.h"
 #include "military/MilitaryAnswers.h"
-
-#include "net/ActivityLog.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
 
 namespace {
 constexpr double UnreadableWait = 10 * OneMinute;

@@ -1,13 +1,13 @@
 #include "military/EquipmentPicker.h"
 
+#include "ground/Wait.h"
 #include "military/Equipment.h"
 #include "military/EquipmentRules.h"
 #include "military/OfficerForm.h"
-#include "net/GameRequests.h"
 #include "net/UrlEncoding.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 #include "session/SessionKeeper.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "military/EquipmentRules.h"
 
-#include "shell/LeadingNumber.h"
+#include "ground/LeadingNumber.h"
 
 #include <QStringList>
 #include <algorithm>

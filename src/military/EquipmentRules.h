@@ -1,5 +1,5 @@
 #pragma once
-#include "roles/RoleRecord.h"
+#include "store/RoleRecord.h"
 
 #include <QString>
 #include <vector>
@@ -45,7 +45,7 @@ std::vector<WorkPiece> WorkListByLevel(const QString& workList);
 struct SlotPlace {
     int general = -1;
     int type = -1;
-    bool found() const { return general >= 0; }
+    bool located() const { return general >= 0; }
 };
 SlotPlace FindWornPiece(const RoleRecord& r, const QString& pieceId);
 

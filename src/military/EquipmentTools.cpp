@@ -1,15 +1,14 @@
 #include "military/EquipmentTools.h"
 
-#include "military/Equipment.h"
-
 #include "economy/Shop.h"
+#include "ground/LeadingNumber.h"
+#include "military/Equipment.h"
 #include "military/MilitaryAnswers.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/LeadingNumber.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <cmath>
 
@@ -28,7 +27,7 @@ const QString SmeltingDone = QStringLiteral("装备熔炼完毕");
 const EquipSlot* SlotAt(const Program& p, quint8 role, SlotPlace at)
 {
     const RoleRecord& r = p.Roles[role];
-    if (!at.found() || at.general >= std::min<int>(r.generalCount, static_cast<int>(r.generals.size())))
+    if (!at.located() || at.general >= std::min<int>(r.generalCount, static_cast<int>(r.generals.size())))
         return nullptr;
     return &r.generals[size_t(at.general)].equipment[size_t(at.type)];
 }

@@ -1,4 +1,5 @@
 // The escort 镖行天下 (mode 5).
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionSteps.h"
@@ -7,9 +8,7 @@
 #include "military/Roster.h"
 #include "military/RosterRules.h"
 #include "military/Troops.h"
-
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "session/GameRequests.h"
 
 namespace {
 

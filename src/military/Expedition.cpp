@@ -1,16 +1,15 @@
 // DoChuZheng: the entry steps before a dispatch, and the role's military due times.
 #include "military/Expedition.h"
 
+#include "ground/Dates.h"
+#include "ground/GameError.h"
+#include "ground/Wait.h"
 #include "military/ExpeditionRules.h"
 #include "military/ExpeditionSteps.h"
 #include "military/Hospital.h"
 #include "military/Queues.h"
 #include "military/Roster.h"
 #include "military/Targets.h"
-
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Wait.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,6 @@
 // The dispatch of a queue entry by its mode group: the battle requests and the entry's next run.
+#include "economy/Backpack.h"
+#include "ground/Dates.h"
 #include "military/Challenges.h"
 #include "military/Equipment.h"
 #include "military/ExpeditionRules.h"
@@ -8,13 +10,9 @@
 #include "military/RosterRules.h"
 #include "military/TargetRules.h"
 #include "military/Troops.h"
-
-#include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "recruit/Tavern.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <optional>
@@ -171,8 +169,8 @@ void PacedTributeDispatch(EntryRun& run)
 void SmallTributeDispatch(EntryRun& run)
 {
     RoleRecord& r = run.r();
-    if (r.generalCount < r.generalCapacity)
-        RecruitByArm(run.p, run.role, TributeArm, 0);
+    if (r.generalCount < r.generalCapacity && run.p.RecruitGeneralsByArm)
+        run.p.RecruitGeneralsByArm(run.p, run.role, TributeArm, 0);
     const auto target = ReadyToFight(run, OnTroopFailure::KeepNextRun);   // tried again at the next run
     if (!target)
         return;

@@ -1,10 +1,9 @@
 #include "military/ExpeditionRules.h"
 
+#include "ground/Dates.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
-
 #include "net/UrlEncoding.h"
-#include "shell/Dates.h"
 
 #include <algorithm>
 

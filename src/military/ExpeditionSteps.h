@@ -1,11 +1,10 @@
 #pragma once
 // The engine's handling of one queue entry, shared by the entry steps (Expedition.cpp) and the
 // dispatch of the mode groups (ExpeditionDispatch.cpp).
+#include "ground/Clock.h"
 #include "military/QueueRules.h"
-
-#include "roles/RoleRecord.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "store/RoleRecord.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "military/GeneralOrderForm.h"
 
+#include "ground/GameError.h"
 #include "military/EquipmentRules.h"
 #include "military/OfficerForm.h"
 #include "military/Roster.h"
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 
 GeneralOrderForm OpenGeneralOrder(Program& p, quint8 role)
 {

@@ -1,14 +1,13 @@
 #include "military/Hospital.h"
 
+#include "ground/GameError.h"
 #include "military/MilitaryAnswers.h"
 #include "military/RosterRules.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <optional>
 

@@ -1,11 +1,10 @@
 #include "military/MilitaryTasks.h"
 
+#include "economy/Buildings.h"
 #include "military/Expedition.h"
 #include "military/Roster.h"
-
-#include "economy/Buildings.h"
+#include "program/Program.h"
 #include "session/PlayerStatus.h"
-#include "shell/Program.h"
 
 namespace {
 

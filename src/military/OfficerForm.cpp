@@ -1,16 +1,16 @@
 #include "military/OfficerForm.h"
 
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
+#include "ground/Wait.h"
 #include "military/QueueRules.h"
 #include "military/Roster.h"
 #include "military/RosterRules.h"
 #include "military/TargetRules.h"
 #include "military/Targets.h"
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
 
 #include <QTime>
 

@@ -2,7 +2,7 @@
 // The "攻击设置" dialog's logic: which generals, mode and targets an expedition queue entry
 // names, every mode's defaults, the start options, and the twenty-field definition it builds.
 // The widgets show this state and hand back the user's clicks and typing.
-#include "shell/BusyFlag.h"
+#include "ground/BusyFlag.h"
 
 #include <QString>
 

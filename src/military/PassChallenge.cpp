@@ -1,14 +1,13 @@
 // The pass challenge 过关斩将 (mode 7).
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionRules.h"
 #include "military/ExpeditionSteps.h"
 #include "military/MilitaryAnswers.h"
 #include "military/RosterRules.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
+#include "session/GameRequests.h"
 
 #include <vector>
 

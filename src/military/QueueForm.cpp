@@ -1,14 +1,14 @@
 #include "military/QueueForm.h"
 
 #include "economy/Buildings.h"
+#include "ground/Clock.h"
+#include "ground/Wait.h"
 #include "military/OfficerForm.h"
 #include "military/QueueRules.h"
-#include "roles/IniFile.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "store/IniFile.h"
 
 #include <algorithm>
 

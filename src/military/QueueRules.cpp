@@ -1,6 +1,6 @@
 #include "military/QueueRules.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <QTime>
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "ground/LeadingNumber.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "shell/LeadingNumber.h"
 
 // Queue entry definition texts: twenty fields separated by ","; lists inside a field are
 // separated by "%2C". Only the definition is stored (ChuZhengList<j> in the role's section).

@@ -1,12 +1,11 @@
 #include "military/Queues.h"
 
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
-
-#include "net/ActivityLog.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 
 #include <algorithm>
 #include <functional>

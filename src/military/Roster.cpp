@@ -1,15 +1,14 @@
 #include "military/Roster.h"
 
+#include "ground/Clock.h"
 #include "military/MilitaryAnswers.h"
 #include "military/Queues.h"
 #include "military/RosterRules.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <optional>

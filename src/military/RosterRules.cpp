@@ -1,7 +1,7 @@
 #include "military/RosterRules.h"
 
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
-#include "shell/Dates.h"
 
 namespace {
 const QString QualityWords[] = {QStringLiteral("普通"), QStringLiteral("优秀"), QStringLiteral("精良"),

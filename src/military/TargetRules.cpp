@@ -1,9 +1,9 @@
 #include "military/TargetRules.h"
 
+#include "ground/Dates.h"
 #include "military/ExpeditionRules.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
-#include "shell/Dates.h"
 
 #include <QTime>
 #include <algorithm>

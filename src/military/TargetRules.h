@@ -1,5 +1,5 @@
 #pragma once
-#include "roles/RoleRecord.h"
+#include "store/RoleRecord.h"
 
 #include <QString>
 #include <optional>

@@ -1,15 +1,13 @@
 // SelectTarget: the queue modes' rules on top of the target list reads.
-#include "military/Targets.h"
-
+#include "ground/Clock.h"
+#include "ground/GameError.h"
 #include "military/QueueRules.h"
 #include "military/Queues.h"
 #include "military/TargetRules.h"
-
-#include "net/ActivityLog.h"
+#include "military/Targets.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 #include "social/Notifications.h"
 #include "social/Quests.h"
 

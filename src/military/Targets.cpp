@@ -1,16 +1,15 @@
 #include "military/Targets.h"
 
-#include "net/AnswerValues.h"
+#include "ground/Clock.h"
 #include "military/QueueRules.h"
 #include "military/Queues.h"
 #include "military/RosterRules.h"
 #include "military/TargetRules.h"
-
-#include "net/GameRequests.h"
+#include "net/AnswerValues.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,7 @@
 // The tower 修罗塔 (mode 8) and the tomb 洛神古墓 (mode 9), and the reserve soldiers the
 // challenges take along.
+#include "economy/Backpack.h"
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/Equipment.h"
@@ -9,12 +11,9 @@
 #include "military/Queues.h"
 #include "military/RosterRules.h"
 #include "military/Troops.h"
-
-#include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/UrlEncoding.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
+#include "session/GameRequests.h"
 
 #include <array>
 #include <vector>

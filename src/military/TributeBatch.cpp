@@ -1,16 +1,15 @@
 // Saving a small account's tribute entry into other roles' queue lists ("直接保存到选中帐号").
+#include "ground/Clock.h"
+#include "ground/GameError.h"
 #include "military/OfficerForm.h"
-
 #include "military/QueueRules.h"
 #include "military/Roster.h"
 #include "military/TargetRules.h"
 #include "military/Targets.h"
-#include "roles/IniFile.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
+#include "store/IniFile.h"
 
 #include <algorithm>
 

@@ -1,17 +1,16 @@
 #include "military/Troops.h"
 
+#include "economy/Backpack.h"
+#include "ground/GameError.h"
 #include "military/MilitaryAnswers.h"
 #include "military/QueueRules.h"
 #include "military/RosterRules.h"
 #include "military/TroopRules.h"
-
-#include "economy/Backpack.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 #include <array>

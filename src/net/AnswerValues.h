@@ -1,6 +1,6 @@
 #pragma once
+#include "ground/GameError.h"
 #include "net/Js.h"
-#include "shell/GameError.h"
 
 #include <QJsonArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "net/Js.h"
 
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -19,7 +19,6 @@ public:
     explicit SiteGroup(const QStringList& urls);
     // Same site, or both sites in the group.
     bool together(const QUrl& a, const QUrl& b) const;
-    bool isEmpty() const { return sites_.isEmpty(); }
 
 private:
     QStringList sites_;

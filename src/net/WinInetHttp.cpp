@@ -1,14 +1,13 @@
 #include "net/WinInetHttp.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/CodePage.h"
+#include "ground/Dates.h"
+#include "ground/ProgramFolder.h"
+#include "ground/RunContext.h"
+#include "ground/Wait.h"
 #include "net/SiteRules.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/CodePage.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
-#include "shell/ProgramFolder.h"
-#include "shell/Wait.h"
 
 #include <QFile>
 #include <QLocale>
@@ -181,7 +180,13 @@ struct WinInetHttp::Transfer {
 
 QString DecodeBody(const QByteArray& bytes, const QString& charset) { return DecodeByCharset(bytes, charset); }
 
-WinInetHttp::WinInetHttp(Program& p) : p_(p) { InitCurlOnce(); }
+WinInetHttp::WinInetHttp(RunContext& p) : p_(p) { InitCurlOnce(); }
+
+void WinInetHttp::log(const QString& line) const
+{
+    if (p_.logLine)
+        p_.logLine(line);
+}
 
 WinInetHttp::~WinInetHttp()
 {
@@ -262,7 +267,7 @@ void WinInetHttp::waitFor(Transfer& t, double start)
 void WinInetHttp::noteTransportError(int curlCode)
 {
     if (curlCode == CURLE_COULDNT_CONNECT)
-        WriteLog(p_, 0, CannotConnectMessage);
+        log(CannotConnectMessage);
     IsTimeOut = (curlCode == CURLE_OPERATION_TIMEDOUT || curlCode == CURLE_ABORTED_BY_CALLBACK) ? 1 : 2;
 }
 
@@ -363,7 +368,7 @@ QString WinInetHttp::GetHttp(const QString& url, const QString& postData, bool f
         // a redirect not followed because it would take a credential to another site.
         const QStringList location = HeaderValues(lastHead_, "Location");
         if (!refusedHost.isEmpty()) {
-            WriteLog(p_, 0, QStringLiteral("网址带有登录凭据，不跟随它转到其他网站（") + refusedHost + QStringLiteral("）"));
+            log(QStringLiteral("网址带有登录凭据，不跟随它转到其他网站（") + refusedHost + QStringLiteral("）"));
         } else if (status_ != 302 || !location.isEmpty()) {
             result = DecodeBody(t->body, charset);
             referer_ = status_ == 302 ? location.first() : url;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-struct Program;
+struct RunContext;
 typedef void CURL;
 typedef void CURLM;
 
@@ -34,7 +34,7 @@ QString DecodeBody(const QByteArray& bytes, const QString& charset);
 // if a handler replaces the shared client meanwhile.
 class WinInetHttp : public std::enable_shared_from_this<WinInetHttp> {
 public:
-    explicit WinInetHttp(Program& p);
+    explicit WinInetHttp(RunContext& p);
     ~WinInetHttp();
     WinInetHttp(const WinInetHttp&) = delete;
     WinInetHttp& operator=(const WinInetHttp&) = delete;
@@ -108,7 +108,8 @@ private:
     bool cookieGoesTo(const QString& target, const QString& requested) const;
     QString resolvedReferer() const;
 
-    Program& p_;
+    RunContext& p_;
+    void log(const QString& line) const;
     CURLM* multi_ = nullptr;
     CURL* spareEasy_ = nullptr;
     int status_ = 0;

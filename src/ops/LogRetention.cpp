@@ -1,6 +1,6 @@
 #include "ops/LogRetention.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <QDir>
 #include <QFile>

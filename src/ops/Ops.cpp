@@ -1,13 +1,13 @@
 #include "ops/Ops.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "ops/LogRetention.h"
 #include "ops/PlayStatus.h"
 #include "ops/Webhook.h"
-#include "roles/Settings.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 
 #include <QSysInfo>
 #include <cmath>
@@ -48,7 +48,7 @@ void WriteStatus(Program& p)
 
 void InstallOps(Program& p)
 {
-    p.ops = std::make_unique<Ops>();
+    p.ops = std::make_shared<Ops>();
     Ops& ops = *p.ops;
     ops.sender = QStringLiteral("Quillmoor@") + QSysInfo::machineHostName();
     ops.keepLogDays = std::max(0, ReadIniInt32(p, UserInfoSection, LogKeepDaysKey, Ops::DefaultKeepLogDays));

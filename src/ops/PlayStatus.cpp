@@ -1,12 +1,12 @@
 #include "ops/PlayStatus.h"
 
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/ListLines.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
-#include "shell/TurnRules.h"
-#include "shell/Wait.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Wait.h"
+#include "program/ListLines.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
+#include "program/TurnRules.h"
 
 #include <QCoreApplication>
 #include <QDir>

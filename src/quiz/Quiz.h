@@ -1,6 +1,6 @@
 #pragma once
+#include "program/TaskTable.h"
 #include "quiz/QuizBank.h"
-#include "shell/TaskTable.h"
 
 #include <QString>
 #include <vector>

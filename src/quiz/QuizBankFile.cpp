@@ -1,11 +1,11 @@
 #include "quiz/QuizBankFile.h"
 
-#include "net/ActivityLog.h"
+#include "ground/CodePage.h"
+#include "ground/ProgramFolder.h"
+#include "ground/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "quiz/QuizBank.h"
-#include "shell/CodePage.h"
-#include "shell/Program.h"
-#include "shell/ProgramFolder.h"
-#include "shell/Wait.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,14 @@
 // The quiz mode: the scheduler starts it, the quiz timer runs it and hands play back.
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Host.h"
+#include "ops/Ops.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
-
-#include "net/ActivityLog.h"
-#include "ops/Ops.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
 
 #include <cmath>
 

@@ -1,11 +1,10 @@
 // The quiz rewards after the last question: each role's claim, judged, once.
+#include "net/AnswerValues.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
-
-#include "net/ActivityLog.h"
-#include "net/AnswerValues.h"
-#include "net/GameRequests.h"
-#include "shell/Program.h"
+#include "session/GameRequests.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The quiz's reading of the game: the quiz state, its timing, and the round's roles.
-#include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
 #include "net/AnswerValues.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "quiz/Quiz.h"
+#include "session/GameRequests.h"
 #include "session/PageText.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
 
 #include <algorithm>
 

@@ -1,15 +1,14 @@
 // One step of the quiz timer: follow the open question with role 1, answer it from the bank
 // or through the probe roles, or claim the rewards once the quiz is over.
+#include "ground/Clock.h"
+#include "ground/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizBankFile.h"
 #include "quiz/QuizRound.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
-#include "shell/Wait.h"
+#include "session/GameRequests.h"
 
 #include <set>
 

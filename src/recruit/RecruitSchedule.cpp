@@ -1,12 +1,12 @@
 #include "recruit/RecruitSchedule.h"
 
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/LeadingNumber.h"
+#include "program/Program.h"
 #include "recruit/Tavern.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/LeadingNumber.h"
-#include "shell/Program.h"
 
 #include <QTime>
 
@@ -82,3 +82,5 @@ TaskOutcome RunRecruitmentTask(Program& p, quint8 role)
 }
 
 std::vector<TaskRow> RecruitTaskRows() { return {{1, 20, RunRecruitmentTask}}; }
+
+void InstallRecruit(Program& p) { p.RecruitGeneralsByArm = RecruitByArm; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/TaskTable.h"
+#include "program/TaskTable.h"
 
 #include <QString>
 #include <vector>
@@ -28,3 +28,6 @@ void PickNextRecruitment(Program& p, quint8 role);
 // The scheduler's step for task 20.
 TaskOutcome RunRecruitmentTask(Program& p, quint8 role);
 std::vector<TaskRow> RecruitTaskRows();
+
+// Lends the tavern's recruitment to the other areas (Program::RecruitGeneralsByArm).
+void InstallRecruit(Program& p);

@@ -1,10 +1,10 @@
 #include "recruit/RecruitSlots.h"
 
+#include "ground/LeadingNumber.h"
 #include "military/RosterRules.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "recruit/RecruitSchedule.h"
-#include "roles/Settings.h"
-#include "shell/LeadingNumber.h"
-#include "shell/Program.h"
 
 #include <QTime>
 

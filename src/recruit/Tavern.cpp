@@ -1,18 +1,17 @@
 #include "recruit/Tavern.h"
 
-#include "recruit/TavernRules.h"
-
 #include "economy/Shop.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "military/MilitaryAnswers.h"
 #include "military/Roster.h"
 #include "military/RosterRules.h"
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "recruit/TavernRules.h"
+#include "session/GameRequests.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "recruit/TavernRules.h"
 
+#include "ground/LeadingNumber.h"
 #include "net/UrlEncoding.h"
-#include "shell/LeadingNumber.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "roles/BuildingForm.h"
 
-#include "roles/Settings.h"
+#include "ground/Clock.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "roles/SettingsForms.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
 
 namespace {
 constexpr int MaxHouses = 99;

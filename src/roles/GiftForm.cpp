@@ -1,11 +1,11 @@
 #include "roles/GiftForm.h"
 
-#include "net/GameRequests.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 
 namespace {
 const QString IdSeparator = QStringLiteral("%2C");

@@ -1,11 +1,11 @@
 #include "roles/OtherForm.h"
 
+#include "ground/Browser.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "program/WebAddress.h"
 #include "roles/SettingsForms.h"
-#include "shell/Browser.h"
-#include "shell/Program.h"
-#include "web/WebAddress.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "roles/RolePicker.h"
 
-#include "shell/Program.h"
-#include "shell/Tasks.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
 
 QStringList PickerLines(const Program& p)
 {

@@ -1,6 +1,6 @@
 #include "roles/SettingsForms.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 std::vector<quint8> RolesToSave(const Program& p, SaveTo to)
 {

@@ -1,12 +1,12 @@
 #include "session/AccountForm.h"
 
+#include "ground/Browser.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
-#include "shell/Browser.h"
-#include "shell/Program.h"
 
 namespace {
 const QString NotBuilt = QStringLiteral("暂不支持此渠道登录，此渠道的登录将在以后的版本中提供");
@@ -96,7 +96,7 @@ QString AccountForm::portalAddress() const
     return c->startPage ? c->startPage(p_) : QString();
 }
 
-QString AccountForm::password() const
+QString AccountForm::typedPassword() const
 {
     return keepsStoredPassword() ? p_.role(role_).GamePwd : password_;
 }
@@ -106,7 +106,7 @@ bool AccountForm::confirm(bool dialogVisible, QString& message)
     message.clear();
     user_ = user_.trimmed();
     password_ = password_.trimmed();
-    if (!(urlEntry() || !password().isEmpty()) || user_.isEmpty() || channel_.isEmpty()) {
+    if (!(urlEntry() || !typedPassword().isEmpty()) || user_.isEmpty() || channel_.isEmpty()) {
         message = FillEverything;
         return false;
     }
@@ -118,7 +118,7 @@ bool AccountForm::confirm(bool dialogVisible, QString& message)
         message = FillEverything;
         return false;
     }
-    return store(message);
+    return storeAccount(message);
 }
 
 bool AccountForm::fetchServers(bool dialogVisible, QString& message)
@@ -136,7 +136,7 @@ bool AccountForm::fetchServers(bool dialogVisible, QString& message)
     server_.clear();
     QString page;
     try {
-        page = RunPortalLogin(p_, channel_, user_, password(), QString());
+        page = RunPortalLogin(p_, channel_, user_, typedPassword(), QString());
     } catch (const std::exception&) {
         // A portal page without what the walk needs: no servers to list.
     }
@@ -154,7 +154,7 @@ bool AccountForm::fetchServers(bool dialogVisible, QString& message)
     return true;
 }
 
-bool AccountForm::store(QString& message)
+bool AccountForm::storeAccount(QString& message)
 {
     if (urlEntry() && !IsWebAddress(user_)) {
         message = QStringLiteral("登录Url请填写进入游戏后浏览器地址栏中的网址（以 http:// 或 https:// 开头）");
@@ -171,7 +171,7 @@ bool AccountForm::store(QString& message)
         p_.RoleCount = static_cast<qint16>(n);
     }
     RoleRecord& r = p_.role(n);
-    r.GamePwd = password();
+    r.GamePwd = typedPassword();
     r.GameCop = channel_;
     if (urlEntry()) {
         r.GameServer = serverText_.trimmed();

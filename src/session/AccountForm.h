@@ -61,9 +61,9 @@ public:
         QStringLiteral("请先在浏览器中登录，并在进入游戏后，复制Url粘贴到下面的文本框中进行注册");
 
 private:
-    QString password() const;
+    QString typedPassword() const;
     bool fetchServers(bool dialogVisible, QString& message);
-    bool store(QString& message);
+    bool storeAccount(QString& message);
 
     Program& p_;
     int role_ = 0;

@@ -1,12 +1,12 @@
 #include "session/ChannelLogin.h"
 
-#include "net/ActivityLog.h"
 #include "net/WinInetHttp.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
 #include "session/GameEntry.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "session/GameEntry.h"
 
-#include "net/GameRequests.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/RoleNames.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "session/LoginHttp.h"
 
 #include "net/WinInetHttp.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <QUrl>
 

@@ -1,15 +1,14 @@
 // The 9game portal, whose accounts are UC accounts: from the game's page through the quick
 // login link to the UC login form, whose answer leads back to the portal's server list.
-#include "session/ChannelLogin.h"
-
-#include "net/UrlEncoding.h"
 #include "net/SiteRules.h"
+#include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
+#include "program/Program.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

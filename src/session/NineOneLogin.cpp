@@ -1,18 +1,17 @@
 // The 91 portal: the account service checks a salted MD5 of the password, then the 91 game site,
 // given the login's cookie, hands the account over to the game through a chain of redirects
 // and a frame.
-#include "session/ChannelLogin.h"
-
-#include "net/ActivityLog.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/GameError.h"
-#include "shell/Program.h"
 
 #include <QRegularExpression>
 

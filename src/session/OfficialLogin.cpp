@@ -1,8 +1,7 @@
 // The official portal: its login page opens the portal session, the login form's answer is
 // the account's server list.
-#include "session/ChannelLogin.h"
-
 #include "net/UrlEncoding.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PortalSettings.h"
 

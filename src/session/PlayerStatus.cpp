@@ -1,12 +1,12 @@
 #include "session/PlayerStatus.h"
 
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
 #include "net/Js.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 #include "session/PageText.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
 
 #include <QRegularExpression>
 #include <cmath>

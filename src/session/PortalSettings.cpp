@@ -1,7 +1,7 @@
 #include "session/PortalSettings.h"
 
-#include "roles/Settings.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 
 namespace {
 // The values the portals prescribe, as they issued them to the game.

@@ -1,14 +1,13 @@
 // The 360 portal: an OAuth authorisation whose redirect carries a code, traded at the portal's
 // game gateway for the account's servers and game session, then the chosen server's login.do.
-#include "session/ChannelLogin.h"
-
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
+#include "program/Program.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The QQ mobile portal: its login form, then the confirmation form its answer shows, then the
 // game frame whose address leads to the channel's server list.
-#include "session/ChannelLogin.h"
-
 #include "net/WinInetHttp.h"
+#include "program/Program.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 namespace {
 

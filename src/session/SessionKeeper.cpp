@@ -1,17 +1,17 @@
 #include "session/SessionKeeper.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/GameError.h"
+#include "ground/Host.h"
+#include "ground/Wait.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
 #include "session/LoginHttp.h"
 #include "session/PlayerStatus.h"
-#include "shell/Clock.h"
-#include "shell/GameError.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
 
 #include <algorithm>
 

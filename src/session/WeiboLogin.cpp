@@ -1,15 +1,14 @@
 // The weibo mobile site: its login page redirects to the login form, whose answer starts a
 // chain of redirects through the weibo game centre to the game's server list.
-#include "session/ChannelLogin.h"
-
-#include "net/ActivityLog.h"
 #include "net/SiteRules.h"
 #include "net/WinInetHttp.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/ChannelLogin.h"
 #include "session/LoginHttp.h"
 #include "session/PageText.h"
 #include "session/PortalForms.h"
 #include "session/PortalSettings.h"
-#include "shell/Program.h"
 
 #include <QUrl>
 

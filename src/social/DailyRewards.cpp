@@ -1,14 +1,13 @@
 #include "social/DailyRewards.h"
 
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "net/UrlEncoding.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 #include "social/AnswerLists.h"
 #include "social/QuestAwards.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
 
 #include <QStringList>
 
@@ -39,7 +38,7 @@ struct DailyRun {
     // Every value may be missing: a refusal has no block, and one odd answer must not stop the
     // other claims of the day (nor every later run at the same place).
     QString text(const QString& path, int slot = 0) { return JsText(OptionalValue(js(slot), path)); }
-    double number(const QString& path, int slot = 0) { return JsNumber(OptionalValue(js(slot), path)); }
+    double numberAt(const QString& path, int slot = 0) { return JsNumber(OptionalValue(js(slot), path)); }
     void log(const QString& line) { WriteLog(p, role, line); }
     // A loop that reached the bound leaves the rest for the next run.
     bool withinBound(int claims)
@@ -68,7 +67,7 @@ struct DailyRun {
 void DailyRun::drawLottery()
 {
     load(LotteryStateQuery);
-    for (int draws = 0; number(QStringLiteral("block.shujuID")) != 0 && withinBound(draws); ++draws) {
+    for (int draws = 0; numberAt(QStringLiteral("block.shujuID")) != 0 && withinBound(draws); ++draws) {
         const QString token = text(QStringLiteral("block.shujuID"));
         const QString answer = load(QStringLiteral("serverType=huodong&shujuID=%1&eventID=3").arg(EncodeQueryValue(token)));
         if (!answer.contains(Accepted)) {
@@ -76,7 +75,7 @@ void DailyRun::drawLottery()
             allDone = allDone && SaysAlreadyClaimed(answer);
             return;
         }
-        const int prize = static_cast<int>(number(QStringLiteral("huodongArticleID")));
+        const int prize = static_cast<int>(numberAt(QStringLiteral("huodongArticleID")));
         log(QStringLiteral("每日抽奖： ") + text(QStringLiteral("block[0][%1].value").arg(3 * prize + 1)));
         SendGameRequest(p, RefreshQuery);
         load(LotteryStateQuery);
@@ -109,9 +108,9 @@ void DailyRun::openLivenessChests()
     load(ChestStateQuery);
     for (int n = std::min(ListLength(js(0), QStringLiteral("block.awardList")), 3) - 1; n >= 0; --n) {
         const QString award = QStringLiteral("block.awardList[%1].").arg(n);
-        const double need = number(award + QStringLiteral("needLiveness"));
+        const double need = numberAt(award + QStringLiteral("needLiveness"));
         // A chest the game marks as opened is done for the day.
-        if (number(QStringLiteral("block.livenessYestoday")) < need || number(award + QStringLiteral("isGet")) == 1)
+        if (numberAt(QStringLiteral("block.livenessYestoday")) < need || numberAt(award + QStringLiteral("isGet")) == 1)
             continue;
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=liveness&eventID=2&aid=")
                                                       + EncodeQueryValue(text(award + QStringLiteral("aid"))));
@@ -139,7 +138,7 @@ void DailyRun::claimWarAwards()
     RoleRecord& r = p.role(role);
     if (!load(WarAwardQuery).contains(QStringLiteral("cjCount")))
         return;
-    for (int claims = 0; number(QStringLiteral("block.cjCount")) != 0 && withinBound(claims); ++claims) {
+    for (int claims = 0; numberAt(QStringLiteral("block.cjCount")) != 0 && withinBound(claims); ++claims) {
         const QString answer = SendGameRequest(p, QStringLiteral("serverType=guodu&eventID=14"));
         if (!CheckGameResult(p, role, answer, r.DailyDue, QStringLiteral("国战领奖"), true)) {
             allDone = allDone && SaysAlreadyClaimed(answer);
@@ -152,7 +151,7 @@ void DailyRun::claimWarAwards()
 void DailyRun::claimVipGift()
 {
     load(QStringLiteral("serverType=vip&eventID=1"));
-    if (number(QStringLiteral("block.isGetArticle")) == 0 || number(QStringLiteral("block.vipLevel")) == 0)
+    if (numberAt(QStringLiteral("block.isGetArticle")) == 0 || numberAt(QStringLiteral("block.vipLevel")) == 0)
         return;
     QStringList gifts;
     for (int k = 0, n = ListLength(js(0), QStringLiteral("block.articleList")); k < n; ++k) {
@@ -171,7 +170,7 @@ void DailyRun::claimHolidayQuests()
     std::vector<Finished> finished;
     for (int k = 0, n = ListLength(js(0), QStringLiteral("block.task.jieri")); k < n; ++k) {
         const QString e = QStringLiteral("block.task.jieri[%1].").arg(k);
-        if (number(e + QStringLiteral("state")) == 2)
+        if (numberAt(e + QStringLiteral("state")) == 2)
             finished.push_back({k, text(e + QStringLiteral("taskID"))});
     }
     for (const Finished& quest : finished) {

@@ -1,14 +1,12 @@
 // New friends: players of the role's nation seen in the chat, and the user's own roles.
-#include "social/Gifts.h"
-
-#include "social/AnswerLists.h"
-#include "social/PlayerIds.h"
-
-#include "net/GameRequests.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
+#include "social/AnswerLists.h"
+#include "social/Gifts.h"
+#include "social/PlayerIds.h"
 
 #include <vector>
 

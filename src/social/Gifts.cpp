@@ -1,14 +1,13 @@
 #include "social/Gifts.h"
 
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "net/UrlEncoding.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
 #include "social/AnswerLists.h"
 #include "social/GiftRules.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
-#include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "social/Mail.h"
 
+#include "economy/Backpack.h"
+#include "ground/Clock.h"
+#include "net/UrlEncoding.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "session/GameRequests.h"
 #include "social/AnswerLists.h"
 #include "social/GiftRules.h"
 #include "social/ListedOnce.h"
-
-#include "economy/Backpack.h"
-#include "net/GameRequests.h"
-#include "net/UrlEncoding.h"
-#include "roles/Settings.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
 
 #include <vector>
 

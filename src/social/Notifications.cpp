@@ -1,15 +1,14 @@
 #include "social/Notifications.h"
 
+#include "ground/Wait.h"
 #include "net/AnswerValues.h"
-#include "social/ListedOnce.h"
-#include "social/WarReports.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
+#include "social/ListedOnce.h"
+#include "social/WarReports.h"
 
 #include <optional>
 #include <vector>

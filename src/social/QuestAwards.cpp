@@ -1,8 +1,7 @@
 #include "social/QuestAwards.h"
 
+#include "program/Program.h"
 #include "social/AnswerLists.h"
-
-#include "shell/Program.h"
 
 #include <QStringList>
 

@@ -1,16 +1,14 @@
 #include "social/Quests.h"
 
-#include "social/QuestAwards.h"
-
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "net/AnswerValues.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
+#include "social/QuestAwards.h"
 
 #include <algorithm>
 #include <optional>

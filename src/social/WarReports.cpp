@@ -1,15 +1,14 @@
 #include "social/WarReports.h"
 
+#include "ground/Host.h"
+#include "ground/Wait.h"
 #include "net/AnswerValues.h"
-#include "social/ListedOnce.h"
-
-#include "net/ActivityLog.h"
-#include "net/GameRequests.h"
 #include "net/Js.h"
 #include "net/UrlEncoding.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "session/GameRequests.h"
+#include "social/ListedOnce.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tools/BatchRules.h"
 
+#include "program/Program.h"
 #include "recruit/TavernRules.h"
-#include "shell/Program.h"
 
 #include <QStringList>
 

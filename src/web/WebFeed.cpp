@@ -53,7 +53,7 @@ bool WebFeed::waitForNews(quint64 afterSeq, quint64 afterVersion, std::chrono::m
     return !closed_;
 }
 
-void WebFeed::close()
+void WebFeed::closeFeed()
 {
     {
         std::lock_guard lock(mutex_);

@@ -35,7 +35,7 @@ public:
     // feed closes. False once it is closed.
     bool waitForNews(quint64 afterSeq, quint64 afterVersion, std::chrono::milliseconds timeout) const;
     // Ends every wait (the server is stopping); reopen() for the next start.
-    void close();
+    void closeFeed();
     void reopen();
 
 private:

@@ -77,5 +77,5 @@ bool WebOrigins::originAllowed(const QString& origin, const QString& hostHeader)
         return false;
     if (extraOrigins_.contains(o))
         return true;
-    return hostAllowed(hostHeader) && o == scheme() + QStringLiteral("://") + hostHeader.trimmed().toLower();
+    return hostAllowed(hostHeader) && o == pageScheme() + QStringLiteral("://") + hostHeader.trimmed().toLower();
 }

@@ -15,7 +15,7 @@ public:
 
     bool hostAllowed(const QString& hostHeader) const;
     bool originAllowed(const QString& origin, const QString& hostHeader) const;
-    QString scheme() const { return tls_ ? QStringLiteral("https") : QStringLiteral("http"); }
+    QString pageScheme() const { return tls_ ? QStringLiteral("https") : QStringLiteral("http"); }
 
     // The reason an extra origin cannot be used; empty for a usable one.
     static QString OriginProblem(const QString& origin);

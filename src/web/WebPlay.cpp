@@ -1,13 +1,13 @@
 #include "web/WebPlay.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/Host.h"
 #include "ops/PlayStatus.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Tasks.h"
 #include "quiz/Quiz.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

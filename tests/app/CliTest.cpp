@@ -1,5 +1,5 @@
-#include "roles/IniFile.h"
-#include "roles/ValueCodec.h"
+#include "store/IniFile.h"
+#include "store/ValueCodec.h"
 #include "support/QuillmoorProcess.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "PngCorpus.h"
 
 #include "captcha/LoadPNG.h"
-#include "shell/CodePage.h"
+#include "ground/CodePage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The digit recognizer: its picture rules, its pattern tables, and the portal's captchas.
 #include "captcha/LoadPNG.h"
 #include "captcha/Orc.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "sim/Captcha.h"
 #include "support/TestProgram.h"
 

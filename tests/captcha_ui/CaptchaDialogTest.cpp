@@ -1,9 +1,9 @@
 // The captcha dialog, alone and behind the main window's Host (offscreen).
-#include "captcha/ui/frmCode.h"
-#include "shell/ui/frmMain.h"
 #include "sim/Captcha.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
+#include "window/captcha/frmCode.h"
+#include "window/main/frmMain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // A play run whose roles come through every channel portal but the official and 360 ones
 // (their run is PlayTest's): roles added on the command line, logged in by `quillmoor play`.
-#include "roles/Settings.h"
+#include "ground/Clock.h"
+#include "ground/Host.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/PortalSettings.h"
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/ChannelRoles.h"

@@ -3,8 +3,8 @@
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"
-#include "support/SimPortals.h"
 #include "support/RecordingServer.h"
+#include "support/SimPortals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // Unattended play without a window, as a user runs it: roles added on the command line,
 // `quillmoor play --for N` against the simulated world.
-#include "roles/IniFile.h"
-#include "roles/Settings.h"
-#include "roles/ValueCodec.h"
+#include "program/Settings.h"
 #include "sim/Accounts.h"
 #include "sim/City.h"
 #include "sim/Server.h"
+#include "store/IniFile.h"
+#include "store/ValueCodec.h"
 #include "support/QuillmoorProcess.h"
 #include "support/SimPortals.h"
 

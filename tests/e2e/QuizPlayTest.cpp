@@ -1,6 +1,6 @@
 // The daily quiz in unattended play, as a user runs it: `quillmoor play` against the simulated
 // world with its clock just before noon, one role with a wrong password among the probes.
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "sim/Accounts.h"
 #include "sim/Server.h"
 #include "support/QuillmoorProcess.h"

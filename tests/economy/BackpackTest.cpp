@@ -4,8 +4,8 @@
 #include "support/GameWorld.h"
 
 #include "economy/Backpack.h"
-#include "roles/OtherForm.h"
 #include "economy/ItemRules.h"
+#include "roles/OtherForm.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "support/TestProgram.h"
 
-#include "roles/Settings.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "program/Settings.h"
 
 #include <gtest/gtest.h>
 

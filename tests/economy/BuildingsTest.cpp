@@ -6,7 +6,7 @@
 #include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

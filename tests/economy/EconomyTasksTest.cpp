@@ -4,8 +4,8 @@
 
 #include "economy/EconomyTasks.h"
 
-#include "shell/Dates.h"
-#include "shell/Tasks.h"
+#include "ground/Dates.h"
+#include "program/Tasks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "economy/Farm.h"
 #include "economy/FarmRules.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "economy/Backpack.h"
 #include "economy/BackpackView.h"
 #include "economy/ItemUseForm.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 
 #include <gtest/gtest.h>
 

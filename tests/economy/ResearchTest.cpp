@@ -5,7 +5,7 @@
 #include "economy/Research.h"
 #include "economy/ResearchRules.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "economy/EconomyTasks.h"
 #include "economy/Shop.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "economy/Buildings.h"
 #include "economy/EconomyTasks.h"
 
-#include "net/GameRequests.h"
+#include "session/GameRequests.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,8 +4,8 @@
 #include "support/GameWorld.h"
 
 #include "economy/EconomyTasks.h"
-#include "shell/Scheduler.h"
-#include "shell/Tasks.h"
+#include "play/Scheduler.h"
+#include "program/Tasks.h"
 
 class TaskTurns {
 public:

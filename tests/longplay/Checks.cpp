@@ -3,18 +3,18 @@
 #include "WorldSetup.h"
 
 #include "captcha/Orc.h"
+#include "ground/CodePage.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "program/Tasks.h"
 #include "quiz/QuizBank.h"
-#include "roles/IniFile.h"
-#include "roles/Settings.h"
-#include "roles/ValueCodec.h"
-#include "shell/CodePage.h"
-#include "shell/Program.h"
-#include "shell/Tasks.h"
 #include "sim/Academy.h"
 #include "sim/Affairs.h"
 #include "sim/Quiz.h"
 #include "sim/Server.h"
 #include "sim/Society.h"
+#include "store/IniFile.h"
+#include "store/ValueCodec.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "LongPlay.h"
 
-#include "shell/Tasks.h"
+#include "program/Tasks.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
 // The decisions of the pass challenge, the towers and the escort that need no request.
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/QueueRules.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // tools visit generals in.
 #include "support/GameWorld.h"
 
+#include "ground/Wait.h"
 #include "military/EquipmentPicker.h"
 #include "military/EquipmentRules.h"
 #include "military/GeneralOrderForm.h"
 #include "military/OfficerForm.h"
-#include "shell/Wait.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // game's Date header), the cart by the office's level, an escort under way and its award.
 #include "ChallengeEntries.h"
 
+#include "ground/Dates.h"
 #include "military/ChallengeRules.h"
 #include "military/Challenges.h"
 #include "military/Expedition.h"
-#include "support/ArmyAtHome.h"
 #include "session/PlayerStatus.h"
-#include "shell/Dates.h"
+#include "support/ArmyAtHome.h"
 
 #include <QTimeZone>
 

@@ -1,8 +1,8 @@
 // The expedition engine's rules without requests: quota, pacing, the battle request, the
 // refusals that hold an entry back, the "A" rule's general and the military due times.
+#include "ground/Dates.h"
 #include "military/ExpeditionRules.h"
 #include "military/QueueRules.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,14 @@
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "military/Expedition.h"
 #include "military/MilitaryTasks.h"
 #include "military/QueueRules.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Tasks.h"
+#include "program/Settings.h"
+#include "program/Tasks.h"
+#include "recruit/RecruitSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,7 @@ TEST_F(Expedition, TheEngineEquipsAndRecruitsThroughTheirFeatures)
         t.freeRefreshAt = sim::NowMs(world) + 24 * sim::kHourMs;
     });
     sim([](sim::Army& a, sim::PlayerAffairs&, sim::Player&) { a.dispatchCities = {QStringLiteral("3101")}; });
+    InstallRecruit(w.p);   // the tavern lends its recruitment at start-up
     queue({ModeEntry(SmallTribute, "3", "4", "3101")});
     DoChuZheng(w.p, w.R);
     EXPECT_EQ(w.bodiesWith("jiuguan&eventID=3"), QStringList{"serverType=jiuguan&eventID=3&officerID=7001"});

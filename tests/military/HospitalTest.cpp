@@ -1,8 +1,8 @@
 // The hospital pass on the wire: recalls, cure prices and what the pass reports.
 #include "support/GameWorld.h"
 
+#include "ground/GameError.h"
 #include "military/Hospital.h"
-#include "shell/GameError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // definition text it builds, reopening an entry, the start options and the tribute batch save.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "military/OfficerForm.h"
 #include "military/QueueRules.h"
 #include "military/TargetRules.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
+#include "program/Settings.h"
 
 #include <gtest/gtest.h>
 

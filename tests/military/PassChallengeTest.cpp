@@ -2,9 +2,9 @@
 // attempts and the pass it starts with which general.
 #include "ChallengeEntries.h"
 
+#include "ground/Dates.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionRules.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "military/OfficerForm.h"
 #include "military/QueueForm.h"
 #include "military/QueueRules.h"
-#include "roles/Settings.h"
-#include "roles/ValueCodec.h"
+#include "program/Settings.h"
+#include "store/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Queue entries and the generals they name: existence, idleness, return times and wake-ups.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "military/Queues.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

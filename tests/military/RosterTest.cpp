@@ -1,8 +1,8 @@
 // The roster read on the wire: fields, loyalty gifts, return times and dispatch cities.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "military/Roster.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

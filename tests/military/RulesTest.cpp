@@ -3,7 +3,7 @@
 #include "military/RosterRules.h"
 #include "military/TroopRules.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -8,12 +8,12 @@
 #include "economy/BackpackView.h"
 #include "economy/Buildings.h"
 #include "economy/ItemUseForm.h"
+#include "ground/Dates.h"
 #include "military/Challenges.h"
 #include "military/Expedition.h"
 #include "military/OfficerForm.h"
 #include "military/QueueRules.h"
 #include "roles/OtherForm.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

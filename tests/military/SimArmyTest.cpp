@@ -3,12 +3,12 @@
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
+#include "ground/Dates.h"
 #include "military/Hospital.h"
 #include "military/QueueRules.h"
 #include "military/Roster.h"
 #include "military/Troops.h"
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "session/GameRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // costs and leaves behind, when the generals are back, and the records it keeps.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "military/Roster.h"
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "session/GameRequests.h"
 #include "sim/TargetLists.h"
 
 #include <gtest/gtest.h>

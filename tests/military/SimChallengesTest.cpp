@@ -2,7 +2,7 @@
 // lost, the day's limits, the escort's window and the reserve pools fed from the barracks.
 #include "ChallengeEntries.h"
 
-#include "net/GameRequests.h"
+#include "session/GameRequests.h"
 
 #include <QTimeZone>
 

@@ -8,7 +8,7 @@
 #include "military/Roster.h"
 #include "military/TargetRules.h"
 #include "military/Targets.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
 #include "sim/Server.h"

@@ -2,10 +2,10 @@
 // each mode's choice, with the game's answers scripted.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "military/QueueRules.h"
 #include "military/TargetRules.h"
 #include "military/Targets.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // chances and the extra-chance item, reserve soldiers and the climb's start.
 #include "ChallengeEntries.h"
 
+#include "ground/Dates.h"
 #include "military/Challenges.h"
 #include "military/ExpeditionRules.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

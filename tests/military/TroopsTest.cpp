@@ -1,9 +1,9 @@
 // Troop allocation and training on the wire: the requests, their order and amounts.
 #include "support/GameWorld.h"
 
+#include "ground/GameError.h"
 #include "military/QueueRules.h"
 #include "military/Troops.h"
-#include "shell/GameError.h"
 
 #include <gtest/gtest.h>
 

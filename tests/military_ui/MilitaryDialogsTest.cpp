@@ -4,14 +4,14 @@
 #include "support/UiApp.h"
 
 #include "economy/BackpackView.h"
-#include "economy/ui/frmAutoUse.h"
-#include "economy/ui/frmBeibao.h"
 #include "military/QueueForm.h"
 #include "military/QueueRules.h"
-#include "military/ui/frmJunshi.h"
-#include "military/ui/frmWj.h"
-#include "roles/Settings.h"
-#include "shell/Scheduler.h"
+#include "play/Scheduler.h"
+#include "program/Settings.h"
+#include "window/economy/frmAutoUse.h"
+#include "window/economy/frmBeibao.h"
+#include "window/military/frmJunshi.h"
+#include "window/military/frmWj.h"
 
 #include <QApplication>
 #include <QDialog>

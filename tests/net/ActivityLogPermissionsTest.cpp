@@ -1,5 +1,5 @@
 // The activity log names every role and what it did: it and its folder are the owner's only.
-#include "net/ActivityLog.h"
+#include "program/ActivityLog.h"
 #include "support/TestProgram.h"
 
 #include <QDir>

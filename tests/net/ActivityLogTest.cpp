@@ -1,6 +1,6 @@
-#include "net/ActivityLog.h"
-#include "shell/CodePage.h"
-#include "shell/Dates.h"
+#include "ground/CodePage.h"
+#include "ground/Dates.h"
+#include "program/ActivityLog.h"
 #include "support/TestProgram.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
+#include "ground/Dates.h"
 #include "net/Js.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

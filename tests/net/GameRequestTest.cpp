@@ -1,7 +1,7 @@
-#include "net/GameRequests.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
+#include "session/GameRequests.h"
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 

@@ -1,7 +1,7 @@
+#include "ground/CodePage.h"
+#include "ground/Dates.h"
 #include "net/UrlEncoding.h"
 #include "net/WinInetHttp.h"
-#include "shell/CodePage.h"
-#include "shell/Dates.h"
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 

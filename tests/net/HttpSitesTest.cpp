@@ -1,9 +1,9 @@
 // What the client hands to other hosts: the cookie text to the hosts of the site that set it,
 // the Referer by the browsers' default policy, credentials in a URL never across a redirect to
 // another site. Host names under ".localhost" reach the loopback server without a resolver.
+#include "ground/Dates.h"
 #include "net/SiteRules.h"
 #include "net/WinInetHttp.h"
-#include "shell/Dates.h"
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 

@@ -1,7 +1,7 @@
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
 #include "support/TestProgram.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // The daily logs of past days are compressed, and removed once they are as old as the
 // setting says; at start and again after midnight.
-#include "net/ActivityLog.h"
+#include "ground/CodePage.h"
+#include "ground/Dates.h"
 #include "ops/LogRetention.h"
 #include "ops/Ops.h"
-#include "roles/Settings.h"
-#include "shell/CodePage.h"
-#include "shell/Dates.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "support/TestProgram.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // Half an hour of unattended play on a fast clock against the simulated world, with the
 // world failing every answer for most of it: each pause after failed logins is posted to the
 // webhook once, a role failing three visits in a row is posted once, and play recovers.
-#include "net/ActivityLog.h"
+#include "ground/Dates.h"
 #include "ops/Ops.h"
 #include "ops/Webhook.h"
-#include "roles/Settings.h"
-#include "shell/Dates.h"
-#include "shell/Player.h"
-#include "shell/Scheduler.h"
+#include "play/Player.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "support/RecordingServer.h"
 #include "support/SimPortals.h"
 #include "support/TestProgram.h"

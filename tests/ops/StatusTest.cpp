@@ -1,9 +1,9 @@
 // What `quillmoor status` shows: the running program's view of its roles, from its status file.
-#include "net/ActivityLog.h"
+#include "ground/Dates.h"
 #include "net/WinInetHttp.h"
 #include "ops/PlayStatus.h"
-#include "shell/Dates.h"
-#include "shell/Tasks.h"
+#include "program/ActivityLog.h"
+#include "program/Tasks.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 

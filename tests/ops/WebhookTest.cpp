@@ -2,7 +2,7 @@
 // caller, one log line for a failed post and no second try.
 #include "ops/Ops.h"
 #include "ops/Webhook.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "support/RecordingServer.h"
 #include "support/TestProgram.h"
 

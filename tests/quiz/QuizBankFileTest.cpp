@@ -1,9 +1,9 @@
 // The question bank file as other editors leave it: their line ends and encodings are read, a
 // bank nobody could keep is refused, and what cannot be read or written is said once.
-#include "net/ActivityLog.h"
+#include "ground/CodePage.h"
+#include "program/ActivityLog.h"
 #include "quiz/QuizBank.h"
 #include "quiz/QuizBankFile.h"
-#include "shell/CodePage.h"
 #include "support/TestProgram.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
 
-#include "net/ActivityLog.h"
-#include "shell/Dates.h"
-#include "shell/Scheduler.h"
+#include "ground/Dates.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 

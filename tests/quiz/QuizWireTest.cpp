@@ -2,15 +2,15 @@
 // log and the bank file get.
 #include "QuizWorld.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
 #include "ops/Ops.h"
 #include "ops/Webhook.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizRound.h"
-#include "roles/Settings.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
 #include "support/QtPrint.h"
 #include "support/RecordingServer.h"
 

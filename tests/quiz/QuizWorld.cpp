@@ -1,6 +1,6 @@
 #include "QuizWorld.h"
 
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"

@@ -1,8 +1,8 @@
 // When the role recruits next, and the scheduler's step for it against the simulated tavern.
 #include "support/GameWorld.h"
 
+#include "ground/Dates.h"
 #include "recruit/RecruitSchedule.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

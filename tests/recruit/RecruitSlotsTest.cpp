@@ -1,7 +1,7 @@
 // The slot texts of timed recruitment, the lines and questions the slot dialogs show, and the
 // quality choices.
+#include "program/Settings.h"
 #include "recruit/RecruitSlots.h"
-#include "roles/Settings.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "support/GameWorld.h"
 #include "support/SimRoles.h"
 
+#include "ground/Dates.h"
 #include "recruit/RecruitSchedule.h"
 #include "recruit/Tavern.h"
 #include "recruit/TavernRules.h"
 #include "session/SessionKeeper.h"
-#include "shell/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The batch tools dialog over three demo roles on the simulated world.
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "support/QtPrint.h"
 #include "support/SimPortals.h"
 #include "support/TestProgram.h"
 #include "support/UiApp.h"
-#include "tools/ui/frmTool.h"
+#include "window/tools/frmTool.h"
 
 #include <QComboBox>
 #include <QLineEdit>

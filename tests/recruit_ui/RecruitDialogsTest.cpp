@@ -1,12 +1,12 @@
 // The timed recruitment dialogs driven as a user drives them, and what the settings file holds
 // afterwards.
+#include "program/Settings.h"
 #include "recruit/RecruitSlots.h"
-#include "recruit/ui/frmSj.h"
-#include "recruit/ui/frmSjList.h"
-#include "roles/Settings.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 #include "support/UiApp.h"
+#include "window/recruit/frmSj.h"
+#include "window/recruit/frmSjList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The construction and academy settings as the dialog shows and stores them, and where the
 // settings dialogs save to.
+#include "program/Settings.h"
 #include "roles/BuildingForm.h"
-#include "roles/Settings.h"
 #include "roles/SettingsForms.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"

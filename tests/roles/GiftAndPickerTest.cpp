@@ -1,7 +1,7 @@
 // The gift plan text and the gift page read from the game; the account picker's marks.
+#include "program/Settings.h"
 #include "roles/GiftForm.h"
 #include "roles/RolePicker.h"
-#include "roles/Settings.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The "其它设置" form: what it shows, what it refuses, what it stores.
 #include "net/WinInetHttp.h"
+#include "program/Settings.h"
 #include "roles/OtherForm.h"
-#include "roles/Settings.h"
 #include "roles/SettingsForms.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"

@@ -1,6 +1,6 @@
-#include "roles/SecretBox.h"
-#include "roles/Settings.h"
-#include "roles/ValueCodec.h"
+#include "program/Settings.h"
+#include "store/SecretBox.h"
+#include "store/ValueCodec.h"
 #include "support/TestProgram.h"
 
 #include <QFile>

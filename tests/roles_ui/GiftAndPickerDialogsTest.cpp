@@ -1,9 +1,9 @@
 // The gift settings dialog on the simulated game, and the account picker.
-#include "roles/Settings.h"
-#include "roles/ui/frmGift.h"
-#include "roles/ui/frmPickRoles.h"
+#include "program/Settings.h"
 #include "support/GameWorld.h"
 #include "support/UiApp.h"
+#include "window/roles/frmGift.h"
+#include "window/roles/frmPickRoles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The settings dialogs driven as a user drives them, and what the settings file holds afterwards.
-#include "roles/Settings.h"
-#include "roles/ui/frmBuilding.h"
-#include "roles/ui/frmOther.h"
+#include "program/Settings.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 #include "support/UiApp.h"
+#include "window/roles/frmBuilding.h"
+#include "window/roles/frmOther.h"
 
 #include <QCheckBox>
 #include <QComboBox>

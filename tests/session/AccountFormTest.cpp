@@ -2,7 +2,7 @@
 // adding a role with its single login, changing one, and what it refuses.
 #include "SimSession.h"
 
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/AccountForm.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"

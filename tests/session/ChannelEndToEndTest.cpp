@@ -3,16 +3,16 @@
 #include "SimSession.h"
 
 #include "captcha/Orc.h"
+#include "ground/GameError.h"
 #include "net/Js.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/AccountForm.h"
 #include "session/ChannelLogin.h"
 #include "session/PortalSettings.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
-#include "support/ChannelRoles.h"
 #include "sim/Captcha.h"
+#include "support/ChannelRoles.h"
 #include "support/QtPrint.h"
 
 #include <QUrl>

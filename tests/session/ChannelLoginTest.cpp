@@ -1,7 +1,7 @@
 #include "FakeGame.h"
 
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
 #include "session/PageText.h"
 #include "session/PortalSettings.h"

@@ -1,10 +1,10 @@
 #include "FakeGame.h"
 
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // longer than it allows, or when its account enters elsewhere.
 #include "SimSession.h"
 
-#include "net/ActivityLog.h"
-#include "roles/Settings.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
+#include "program/TaskTable.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/Scheduler.h"
-#include "shell/TaskTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // each entering through its stored game link.
 #include "FakeGame.h"
 
-#include "net/ActivityLog.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "play/Scheduler.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/Clock.h"
-#include "shell/Dates.h"
-#include "shell/GameError.h"
-#include "shell/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(KeptSessionTest, ComingBackToARoleSendsNoLoginUnlessSessionsAreShared)
         const QStringList back = {StatusOfRoleOne, StatusOfRoleTwo};
         EXPECT_EQ(wire(), keep ? back : LoginOfRoleOne + QStringList{StatusOfRoleOne} + LoginOfRoleTwo + QStringList{StatusOfRoleTwo}) << keep;
         EXPECT_EQ(tp.p.Http == first, keep);
-        EXPECT_EQ(tp.p.Sessions.size(), keep ? 2u : 0u);
+        EXPECT_EQ(tp.p.Sessions.keptCount(), keep ? 2u : 0u);
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(KeptSessionTest, RemovingARoleMovesTheKeptSessionsWithTheRoles)
     EnsureLogin(tp.p, 1);
     RefreshPlayerStatus(tp.p, 1);
     EXPECT_EQ(wire(), QStringList{StatusOfRoleTwo});
-    EXPECT_EQ(tp.p.Sessions.size(), 1u);
+    EXPECT_EQ(tp.p.Sessions.keptCount(), 1u);
 }
 
 // The settings of [UserInfo], as start-up reads them.

@@ -2,11 +2,11 @@
 #include "PortalWire.h"
 #include "support/QtPrint.h"
 
+#include "ground/GameError.h"
+#include "program/Settings.h"
 #include "session/ChannelLogin.h"
-#include "roles/Settings.h"
 #include "session/PageText.h"
 #include "session/PortalSettings.h"
-#include "shell/GameError.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "PortalWire.h"
 
-#include "roles/Settings.h"
+#include "program/Settings.h"
 
 #include <QStringEncoder>
 

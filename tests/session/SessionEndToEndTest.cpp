@@ -1,14 +1,14 @@
 // Logins against the simulated world, as the scheduler drives them.
 #include "SimSession.h"
 
-#include "net/ActivityLog.h"
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
 #include "ops/PlayStatus.h"
-#include "roles/Settings.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
 
 #include <gtest/gtest.h>
 

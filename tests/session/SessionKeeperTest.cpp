@@ -1,11 +1,11 @@
 #include "FakeGame.h"
 
+#include "ground/GameError.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/PlayerStatus.h"
 #include "session/SessionKeeper.h"
-#include "shell/GameError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SimSession.h"
 
-#include "net/ActivityLog.h"
-#include "roles/Settings.h"
+#include "program/ActivityLog.h"
+#include "program/Settings.h"
 #include "sim/Accounts.h"
 #include "support/SimPortals.h"
 

@@ -1,11 +1,11 @@
 // The account dialog driven as a user drives it, against the simulated portals.
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
-#include "session/ui/frmAdd.h"
 #include "support/QtPrint.h"
 #include "support/SimPortals.h"
 #include "support/TestProgram.h"
 #include "support/UiApp.h"
+#include "window/session/frmAdd.h"
 
 #include <QComboBox>
 #include <QLabel>

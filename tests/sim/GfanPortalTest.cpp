@@ -3,7 +3,7 @@
 
 #include "captcha/LoadPNG.h"
 #include "captcha/Orc.h"
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "sim/Captcha.h"
 #include "support/TestProgram.h"
 

@@ -1,8 +1,8 @@
 // The world on the program's clock: a jump of the program's time is a jump of the game's.
 #include "SimClient.h"
 
-#include "shell/Clock.h"
-#include "shell/Dates.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "support/SharedClock.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "support/GameWorld.h"
 
 #include "economy/Buildings.h"
+#include "ground/Dates.h"
+#include "military/Arena.h"
+#include "military/ArenaTasks.h"
 #include "military/Roster.h"
-#include "shell/Dates.h"
-#include "shell/Scheduler.h"
-#include "shell/Tasks.h"
-#include "social/Arena.h"
-#include "social/ArenaTasks.h"
+#include "play/Scheduler.h"
+#include "program/Tasks.h"
 
 #include <gtest/gtest.h>
 

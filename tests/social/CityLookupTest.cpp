@@ -1,7 +1,7 @@
 // Finding a player's city by name on the wire, against the simulated map.
 #include "support/GameWorld.h"
 
-#include "social/Arena.h"
+#include "military/Arena.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "social/DailyRewards.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "social/Gifts.h"
 
-#include "net/GameRequests.h"
-#include "shell/Dates.h"
+#include "ground/Dates.h"
+#include "session/GameRequests.h"
 
 #include <gtest/gtest.h>
 

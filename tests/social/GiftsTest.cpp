@@ -3,7 +3,7 @@
 
 #include "social/Gifts.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // answers scripted, then against the simulated world's quest book.
 #include "support/GameWorld.h"
 
-#include "shell/Dates.h"
+#include "ground/Dates.h"
 #include "social/Quests.h"
 
 #include <gtest/gtest.h>

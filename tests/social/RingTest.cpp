@@ -2,8 +2,8 @@
 // until 12:00, fighting until 13:00, then the reward).
 #include "support/GameWorld.h"
 
-#include "shell/Dates.h"
-#include "social/Arena.h"
+#include "ground/Dates.h"
+#include "military/Arena.h"
 
 #include <QTimeZone>
 

@@ -7,9 +7,9 @@
 #include "social/SocialTasks.h"
 
 #include "economy/Research.h"
-#include "shell/Dates.h"
-#include "shell/TaskTable.h"
-#include "shell/Tasks.h"
+#include "ground/Dates.h"
+#include "program/TaskTable.h"
+#include "program/Tasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/FolderUser.h"
 
-#include "roles/IniFile.h"
+#include "store/IniFile.h"
 
 #include <csignal>
 #include <sys/wait.h>

@@ -3,7 +3,7 @@
 #include "sim/GatewayHandlers.h"
 #include "sim/Http.h"
 
-#include "roles/Settings.h"
+#include "program/Settings.h"
 
 namespace {
 const QByteArray GatewayPath = "/s1/http.do";

@@ -1,8 +1,8 @@
 #include "support/LogLines.h"
 
-#include "shell/Host.h"
-#include "shell/Program.h"
-#include "shell/Wait.h"
+#include "ground/Host.h"
+#include "ground/Wait.h"
+#include "program/Program.h"
 
 void PrependLogLine(Program& p, const QString& text)
 {

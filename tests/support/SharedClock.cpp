@@ -1,7 +1,7 @@
 #include "support/SharedClock.h"
 
-#include "shell/Clock.h"
-#include "shell/Dates.h"
+#include "ground/Clock.h"
+#include "ground/Dates.h"
 #include "sim/WorldClock.h"
 
 void RunOnProgramClock(sim::WorldClock& world, const ManualClock& clock)

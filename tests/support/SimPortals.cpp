@@ -1,10 +1,10 @@
 #include "support/SimPortals.h"
 
+#include "ground/Clock.h"
+#include "ground/Host.h"
 #include "net/WinInetHttp.h"
-#include "roles/Settings.h"
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "sim/Accounts.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "support/SimRoles.h"
 
-#include "roles/Settings.h"
+#include "program/Settings.h"
 #include "session/GameEntry.h"
 #include "session/PortalSettings.h"
 #include "sim/Pages.h"

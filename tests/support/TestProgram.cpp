@@ -1,7 +1,7 @@
 #include "support/TestProgram.h"
 
-#include "roles/Settings.h"
-#include "shell/CodePage.h"
+#include "ground/CodePage.h"
+#include "program/Settings.h"
 
 #include <QFile>
 #include <QDir>

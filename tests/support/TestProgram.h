@@ -1,7 +1,7 @@
 #pragma once
-#include "shell/Clock.h"
-#include "shell/Host.h"
-#include "shell/Program.h"
+#include "ground/Clock.h"
+#include "ground/Host.h"
+#include "program/Program.h"
 
 #include <QMap>
 #include <QString>

@@ -1,10 +1,10 @@
 // The web page's API on loopback: the token, the session cookie, CSRF and Origin, every
 // action, the event stream, and no secret in any answer.
-#include "roles/SecretBox.h"
-#include "shell/Dates.h"
-#include "shell/Tasks.h"
-#include "web/WebToken.h"
 #include "WebClient.h"
+#include "ground/Dates.h"
+#include "program/Tasks.h"
+#include "store/SecretBox.h"
+#include "web/WebToken.h"
 
 #include <QJsonArray>
 #include <thread>

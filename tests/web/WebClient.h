@@ -1,9 +1,9 @@
 #pragma once
 // The page's requests as a browser sends them, from a thread of their own while the test's
 // thread runs the program's event loop (the actions are run there).
-#include "net/ActivityLog.h"
-#include "roles/Settings.h"
-#include "shell/Program.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Settings.h"
 #include "support/QtPrint.h"
 #include "support/TestProgram.h"
 #include "web/http/WebService.h"

@@ -1,7 +1,7 @@
 // The rules of the web page apart from the wire: addresses, hosts and origins, the slow-down
 // of wrong tokens everywhere.
+#include "program/WebAddress.h"
 #include "web/WebAccess.h"
-#include "web/WebAddress.h"
 #include "web/WebOrigins.h"
 #include "web/WebToken.h"
 

@@ -1,10 +1,10 @@
 // Where the page is served: the address, TLS for any other than this machine's, the token file,
 // the address of 其他设置 taking effect as it is saved, and headless play that stops and starts
 // again from the page.
-#include "roles/OtherForm.h"
-#include "shell/Player.h"
-#include "web/WebToken.h"
 #include "WebClient.h"
+#include "play/Player.h"
+#include "roles/OtherForm.h"
+#include "web/WebToken.h"
 
 #include <QDir>
 #include <QFile>

@@ -115,7 +115,7 @@ void WebServer::stop()
 {
     if (!http_)
         return;
-    feed_.close();   // the event streams end, so the server's threads can
+    feed_.closeFeed();   // the event streams end, so the server's threads can
     http_->stop();
     if (listener_.joinable())
         listener_.join();

@@ -2,8 +2,8 @@
 // The web page of play on the wire: cpp-httplib serves the page, its JSON under /api/ and the
 // event stream of the log, on threads of its own. It never touches the program: it answers
 // from the feed and hands every action to `perform`, which runs it on the program's thread.
+#include "program/WebAddress.h"
 #include "web/WebAccess.h"
-#include "web/WebAddress.h"
 #include "web/WebFeed.h"
 #include "web/WebOrigins.h"
 #include "web/WebPlay.h"
@@ -50,7 +50,7 @@ public:
     // Listens; false with the reason for the user.
     bool start(const Options& options, QString* error);
     void stop();
-    quint16 port() const { return port_; }
+    quint16 listeningPort() const { return port_; }
     QString url() const;   // "http://127.0.0.1:8480/"
 
     static constexpr int MaxEventStreams = 6;

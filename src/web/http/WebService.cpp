@@ -1,10 +1,10 @@
 #include "web/http/WebService.h"
 
-#include "net/ActivityLog.h"
-#include "roles/Settings.h"
-#include "shell/Clock.h"
-#include "shell/Program.h"
-#include "web/WebAddress.h"
+#include "ground/Clock.h"
+#include "program/ActivityLog.h"
+#include "program/Program.h"
+#include "program/Settings.h"
+#include "program/WebAddress.h"
 #include "web/WebOrigins.h"
 #include "web/WebToken.h"
 
