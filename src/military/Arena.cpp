@@ -3,6 +3,7 @@
 #include "economy/Backpack.h"
 #include "ground/Clock.h"
 #include "ground/Dates.h"
+#include "ground/GameError.h"
 #include "ground/Host.h"
 #include "military/MilitaryAnswers.h"
 #include "military/QueueRules.h"
@@ -98,6 +99,20 @@ void ForgetYesterdaysTargets(RoleRecord& r)
     r.ArenaTargetsDay = r.ServerDayStart;
 }
 
+// Gives every idle general the arena troops. A slot the game refuses (say, more soldiers than
+// the general may lead) puts the arena off for an hour like any other failed allocation before
+// the error ends the turn: left due, it would be refused again at every visit of the role.
+bool ArenaTroopsSet(Program& p, quint8 role)
+{
+    try {
+        return SetPeiBing(p, role, TroopOnlyDefinition(p.role(role).JingjiChangPeibing.mid(1)));
+    } catch (const GameError& error) {
+        if (error.code == ErrTroops)
+            Idle(p.role(role), p.clock->now() + OneHour);
+        throw;
+    }
+}
+
 void ChallengeWhenIdle(Program& p, quint8 role, const ArenaView& v)
 {
     RoleRecord& r = p.role(role);
@@ -125,7 +140,7 @@ void ChallengeWhenIdle(Program& p, quint8 role, const ArenaView& v)
         return;
     }
     r.ArenaTargets = rival->name + u',' + r.ArenaTargets;
-    if (!SetPeiBing(p, role, TroopOnlyDefinition(p.role(role).JingjiChangPeibing.mid(1)))) {
+    if (!ArenaTroopsSet(p, role)) {
         Idle(p.role(role), p.clock->now() + OneHour);
         return;
     }

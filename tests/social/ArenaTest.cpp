@@ -7,6 +7,8 @@
 #include "military/Arena.h"
 #include "military/ArenaTasks.h"
 #include "military/Roster.h"
+#include "play/Scheduler.h"
+#include "program/Tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,44 @@ TEST_F(Arena, TheTaskWaitsForTheGeneralsToComeHome)
     GameWorld unread;   // a roster never read is read first
     RunArenaTask(unread.p, unread.R);
     EXPECT_EQ(unread.bodies().value(0), QStringLiteral("serverType=junshi&eventID=1"));
+}
+
+// The default troops (four slots of 100) are more than the first general (300) may lead: the
+// game refuses a slot, and the arena waits an hour however often the scheduler visits the role.
+TEST_F(Arena, TroopsTheGameRefusesPutTheArenaOffForAnHour)
+{
+    w.role.JingjiChangPeibing = QStringLiteral("5DND100D100D100D100");
+    w.role.TaskList = QString(TaskCount, u'0');
+    w.role.TaskList[16] = u'1';
+    w.role.QuizStart = now() + 1;   // a fresh quiz clock: the turns send the arena's requests only
+    w.p.RoleTicked[w.R] = true;
+    GetWjList(w.p, w.R);   // everybody home
+    w.clearRecords();
+    std::vector<TaskRow> rows;
+    for (const TaskRow& row : ArenaTaskRows())
+        if (row.task == 16)
+            rows.push_back(row);
+    const auto refusals = [this] { return w.log().filter(QStringLiteral("超过武将带兵上限")).size(); };
+    const auto turnAfter = [this, &rows](int minutes) {
+        w.tp.clock.advanceMs(qint64(minutes) * 60 * 1000);
+        w.shiftSimClock(qint64(minutes) * 60);
+        SchedulerTick(w.p, rows);
+    };
+
+    turnAfter(0);
+    ASSERT_EQ(refusals(), 1);
+    EXPECT_EQ(w.role.ArenaState, 0);
+    EXPECT_NEAR(w.role.ArenaDue, now() + 60 * OneMinute, Tolerance);
+    EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
+
+    for (int minute = 5; minute < 60; minute += 5)
+        turnAfter(5);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=1").size(), 1);
+
+    turnAfter(6);   // the hour is over: the arena is tried again
+    EXPECT_EQ(w.bodiesWith("jingji&eventID=1").size(), 2);
+    EXPECT_EQ(refusals(), 2);
 }
 
 TEST_F(Arena, ARefusedLookComesBackInTenMinutes)
