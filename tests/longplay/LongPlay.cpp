@@ -126,7 +126,7 @@ public:
             {
                 if (run.looping_.count(key))
                     run.loopRequests_ += run.recorder_.requests() - requests;
-                else if (run.recorder_.actingSuccesses() == successes)
+                else if (run.recorder_.actingSuccesses() == successes && run.recorder_.requests() > requests)
                     run.noteIdleRun(key);
                 run.recorder_.setCurrent(0, NoTask);
             }
@@ -134,14 +134,16 @@ public:
         return row.run(p, role);
     }
 
-    // A run that achieved nothing; too many of them in an hour are a loop that never rests.
+    // A run that asked the game and achieved nothing; too many of them in an hour are a loop that
+    // never rests. A run that only looked at what the program knows (the arena while the
+    // generals are out) costs the game nothing.
     void noteIdleRun(const std::pair<int, int>& key)
     {
         if (++idleRunsThisHour_[key] <= s_.limits.taskRunsPerHour)
             return;
         looping_.insert(key);
         loops_.push_back({QStringLiteral("busy"), key.first, key.second, recorder_.dayOf(worldMs()),
-                          QStringLiteral("ran more than %1 times without achieving anything in the game hour from %2 (a loop that never rests)")
+                          QStringLiteral("asked the game more than %1 times without achieving anything in the game hour from %2 (a loop that never rests)")
                               .arg(s_.limits.taskRunsPerHour)
                               .arg(FromOleDate(clock_.now()).toString(QStringLiteral("HH:00")))});
     }

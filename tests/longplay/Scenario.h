@@ -45,7 +45,7 @@ struct KnownFault {
 
 struct Limits {
     int sameAnswerPerHour = 6;       // the same request with the same answer, per role and game hour
-    int taskRunsPerHour = 12;        // runs of a task that achieve nothing, per role and game hour, before it counts as a loop
+    int taskRunsPerHour = 12;        // runs of a task that ask the game and achieve nothing, per role and game hour, before it counts as a loop
     double rssGrowth = 1.5;          // RSS of the last day against the first
     double logGrowth = 3.0;          // the daily log of the last day against the busiest earlier one
     int reportsPerDay = 0;           // report windows unattended play may open in a day
