@@ -15,6 +15,7 @@
 #include "session/SessionKeeper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double TaskFailurePause = 10 * OneMinute;
@@ -67,9 +68,10 @@ void RefreshQuizClockIfStale(Program& p, quint8 role)
     InSession(p, role, [&] { RefreshQuizClock(p, role); });
 }
 
-// A task whose operation failed waits as long as a refused one: the role's next turn must not
-// send the same failing request straight away. One log line names the failure; a network
-// failure has logged its own ("网络超时").
+// A task whose operation failed waits as long as a refused one (or longer, when the task put
+// itself off further): the role's next turn must not send the same failing request straight
+// away. One log line names the failure and the wait; a network failure has logged its own
+// ("网络超时").
 void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error)
 {
     if (dynamic_cast<const PlayStopped*>(&error))
@@ -80,7 +82,8 @@ void NoteTaskFailure(Program& p, quint8 r, int task, const std::exception& error
     if (game && game->code == ErrNetwork)
         return;
     const QString reason = game && !game->description.isEmpty() ? game->description : QStringLiteral("游戏的回答无法读取");
-    WriteLog(p, r, TaskName(task).trimmed() + QStringLiteral("：") + reason + QStringLiteral("，10分钟后再试"));
+    const auto minutes = std::lround((due - p.clock->now()) / OneMinute);
+    WriteLog(p, r, TaskName(task).trimmed() + QStringLiteral("：") + reason + QStringLiteral("，%1分钟后再试").arg(minutes));
 }
 
 bool EveryTickedRoleLoginPaused(const Program& p)

@@ -218,6 +218,7 @@ TEST_F(Arena, TroopsTheGameRefusesPutTheArenaOffForAnHour)
 
     turnAfter(0);
     ASSERT_EQ(refusals(), 1);
+    EXPECT_TRUE(w.log().contains(QStringLiteral("自动竞技场：配兵错误，网络连接错误，60分钟后再试"))) << w.log().join(u'\n').toStdString();
     EXPECT_EQ(w.role.ArenaState, 0);
     EXPECT_NEAR(w.role.ArenaDue, now() + 60 * OneMinute, Tolerance);
     EXPECT_TRUE(w.bodiesWith("jingji&eventID=3").isEmpty());
