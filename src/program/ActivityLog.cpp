@@ -151,7 +151,7 @@ QString ReadTextFile(Program& p, const QString& name)
     QString text;
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadWrite))
-        text = FromCodePage(file.readAll());
+        text = DecodeTextFile(file.readAll());
     WaitMs(p, 0);
     return text;
 }

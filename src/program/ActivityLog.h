@@ -20,8 +20,8 @@ void PrepareDataFolder(Program& p);
 // Tells (Program::warn) that a file cannot be written, once per file for the run.
 void TellWriteFailure(Program& p, const QString& path, const QString& why);
 
-// The program's own text files in the program folder, in the code page. AppendTextFile adds
-// the text as one line (nothing when it is empty; to a file with a UTF-8 or UTF-16 byte-order
-// mark in that encoding); ReadTextFile gives the whole file, creating a missing one empty.
+// The program's own text files in the program folder, in the code page, or in UTF-8 or UTF-16
+// when the file starts with that byte-order mark. AppendTextFile adds the text as one line
+// (nothing when it is empty); ReadTextFile gives the whole file, creating a missing one empty.
 void AppendTextFile(Program& p, const QString& name, const QString& text);
 QString ReadTextFile(Program& p, const QString& name);

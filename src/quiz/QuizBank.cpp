@@ -79,14 +79,16 @@ QString ReplaceBankAnswer(const QString& bank, const QString& questionLine, cons
         *replaced = false;
     if (questionLine.isEmpty())
         return bank;
-    // Lines as [start, end) without their line end, so that every other byte stays as it was.
+    // Lines as [start, end) without their line end (CR LF, LF, or CR alone as the bank is read),
+    // so that every other byte stays as it was.
     std::vector<std::pair<qsizetype, qsizetype>> lines;
     for (qsizetype start = 0; start <= bank.size();) {
-        const qsizetype lf = bank.indexOf(u'\n', start);
-        qsizetype end = lf < 0 ? bank.size() : lf;
-        const qsizetype next = lf < 0 ? bank.size() + 1 : lf + 1;
-        if (end > start && bank.at(end - 1) == u'\r')
-            --end;
+        qsizetype end = start;
+        while (end < bank.size() && bank.at(end) != u'\n' && bank.at(end) != u'\r')
+            ++end;
+        qsizetype next = end + 1;
+        if (end + 1 < bank.size() && bank.at(end) == u'\r' && bank.at(end + 1) == u'\n')
+            ++next;
         lines.emplace_back(start, end);
         start = next;
     }

@@ -31,33 +31,34 @@ QString WithCrLfLineEnds(const QString& text)
     return out;
 }
 
-QString ReadBank(Program& p, const QString& path)
+// A folder or a file larger than a bank can be is told and read as no bank.
+bool BankUsable(Program& p, const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
         TellWriteFailure(p, path, QStringLiteral("it is a folder; the quiz answers without a question bank and keeps no answer it learns"));
-        return {};
+        return false;
     }
     if (info.size() > MaxQuestionBankBytes) {
         p.warn(QStringLiteral("the question bank %1 holds %2 MB, more than a bank can (%3 MB): the quiz answers without it")
                    .arg(QDir::toNativeSeparators(path))
                    .arg(info.size() / (1024 * 1024))
                    .arg(MaxQuestionBankBytes / (1024 * 1024)));
-        return {};
+        return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))   // a missing bank is made empty, for the answers to come
-        return {};
-    return WithCrLfLineEnds(DecodeTextFile(file.readAll()));
+    return true;
 }
 }
 
 QString ReadQuestionBank(Program& p)
 {
     const QString path = FileInProgramFolder(p.programDir, QuestionBankFile);
-    const QString bank = path.isEmpty() ? QString() : ReadBank(p, path);
-    WaitMs(p, 0);
-    return bank;
+    if (!path.isEmpty() && !BankUsable(p, path)) {
+        WaitMs(p, 0);
+        return {};
+    }
+    // A missing bank is made empty, for the answers to come.
+    return WithCrLfLineEnds(ReadTextFile(p, QuestionBankFile));
 }
 
 bool ReplaceAnswerInBankFile(Program& p, const QString& questionLine, const QString& answerLine)

@@ -83,6 +83,8 @@ void ClaimRemainingRewards(Program& p)
         try {
             QuizLogin(p, role);
             Settle(p, role, FetchQuestion(p, q, role));
+        } catch (const PlayStopped&) {
+            throw;
         } catch (const std::exception&) {
             // The mode ends all the same; the other roles are still asked.
         }

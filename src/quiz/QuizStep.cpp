@@ -27,7 +27,8 @@ QString QuizLine(const Program& p, const QString& source)
 
 // The bank gets the entry (q[5] the answer line): one more entry at the end of the file, or,
 // when it holds the question already with an answer the game called wrong, that entry's
-// answer replaced. The text in memory follows at once.
+// answer replaced (a second entry would never be read: the first one answers). The text in
+// memory follows at once.
 void KeepInBank(Program& p, const QuestionList& q)
 {
     QString& bank = p.Quiz.QuestionBank;
@@ -37,17 +38,15 @@ void KeepInBank(Program& p, const QuestionList& q)
         return;
     if (!known.isEmpty()) {
         bank = ReplaceBankAnswer(bank, q[0], q[5]);
-        if (ReplaceAnswerInBankFile(p, q[0], q[5])) {
+        if (ReplaceAnswerInBankFile(p, q[0], q[5]))
             WriteLog(p, 1, QStringLiteral("文策天下：题库答案有误，已更正：") + q[0]);
-            return;
-        }
+        return;
     }
     QString entry = BankEntry(q);
     if (!bank.isEmpty() && !bank.endsWith(u'\n'))
         entry.prepend(QStringLiteral("\r\n"));   // a file edited by hand may lack its last line end
     AppendTextFile(p, QuestionBankFile, entry);
-    if (known.isEmpty())
-        bank += entry + QStringLiteral("\r\n");
+    bank += entry + QStringLiteral("\r\n");
 }
 
 // A role answers question QuizQuestionNo with option k; returns the game's "error".

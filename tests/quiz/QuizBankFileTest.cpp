@@ -102,6 +102,13 @@ TEST(QuestionBankFile, ACorrectedAnswerKeepsTheFilesEncodingAndLineEnds)
     for (const TextFileEncoding encoding : {TextFileEncoding::CodePage, TextFileEncoding::Utf8, TextFileEncoding::Utf16LE}) {
         SCOPED_TRACE(int(encoding));
         TestProgram t;
+        {   // an old editor's file: CR alone ends its lines, and stays so
+            WriteBank(t, Encoded(QString(other + Question + QStringLiteral("\n") + Options + QStringLiteral("\n答案：C.  孙权        \n")).replace(u'\n', u'\r'), encoding));
+            EXPECT_TRUE(ReplaceAnswerInBankFile(t.p, Question, corrected));
+            QFile f(BankPath(t));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), Encoded(QString(other + Question + QStringLiteral("\n") + Options + QStringLiteral("\n") + corrected + QStringLiteral("\n")).replace(u'\n', u'\r'), encoding));
+        }
         const QString wrong = Question + QStringLiteral("\n") + Options + QStringLiteral("\n") + QStringLiteral("答案：C.  孙权        \n");
         WriteBank(t, Encoded(other + wrong, encoding));
         EXPECT_TRUE(ReplaceAnswerInBankFile(t.p, Question, corrected));

@@ -432,6 +432,31 @@ TEST_F(QuizWire, AWrongBankEntryIsCorrected)
     EXPECT_TRUE(w.log().contains(QStringLiteral("1 文策天下：题库答案有误，已更正：") + wrong[0]));
 }
 
+// The file no longer holds the entry the round read (edited meanwhile): the correction stays in
+// memory, and no second entry goes to the file, where the first one of a question answers.
+TEST_F(QuizWire, ACorrectionTheFileCannotTakeAddsNoSecondEntry)
+{
+    roles(3);
+    const int k = w.questionAnsweredBy(1);
+    ASSERT_NE(k, 0);
+    const sim::QuizQuestion q = w.question(k);
+    QuestionList wrong;
+    std::array<QString, 4> shown{q.options[0], q.options[1], q.options[2], q.options[3]};
+    FillQuestionList(wrong, q.text, shown);
+    wrong[5] = AnswerPrefix + wrong[3];
+    appendBank(BankEntry(wrong));
+    w.atQuestion(k);
+    StartQuiz(w.p);
+    {
+        QFile bank(QDir(w.p.programDir).filePath(QuestionBankFile));
+        ASSERT_TRUE(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    step();
+
+    EXPECT_EQ(w.bankFile(), QString());
+    EXPECT_TRUE(w.p.Quiz.QuestionBank.contains(EntryFor(q)));
+}
+
 TEST(QuizAnswers, OnlyANumericErrorJudgesAnAnswer)
 {
     TestProgram t;
