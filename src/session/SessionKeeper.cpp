@@ -174,9 +174,7 @@ void EnsureLogin(Program& p, quint8 role, bool skipRefresh, qint16& nation)
     if (p.Sessions.policy.keep && SwitchToKeptSession(p, role, skipRefresh))
         return;
     WaitMs(p, 0);
-    // The login gets a client of its own: the kept one stays as the game left it.
-    if (PutLiveSessionAside(p))
-        FreshHttpClient(p);
+    PutLiveSessionAside(p);
     p.Sessions.forget(role);
     do {
         p.throwIfStopping();
@@ -215,12 +213,12 @@ void LoginRole(Program& p, quint8 role, qint16& nation)
 {
     const RoleRecord& r = p.role(role);
     p.GatewayUrl.clear();
-    // The transport outcome read below is this attempt's: another role's failed request (its
-    // proxy down, say) must not keep this role from its portal.
-    p.Http->IsTimeOut = 0;
-    // The role's proxy carries all of its session, from the portal login on.
+    // The role's proxy carries all of its session, from the portal login on. The attempt gets a
+    // client of its own: a kept session's client keeps its proxy and cookies, and the transport
+    // outcome read below is this attempt's (another role's proxy down must not keep this role
+    // from its portal).
     p.SessionProxy = RoleProxy(r);
-    p.Http->SetProxy(p.SessionProxy);
+    FreshHttpClient(p);
     if (!r.GameUrl.isEmpty())
         EnterFromStoredUrl(p, role, nation);
     if (r.GameCop != UrlOnlyChannel && p.GatewayUrl.isEmpty() && p.Http->IsTimeOut != 2)

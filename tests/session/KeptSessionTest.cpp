@@ -88,6 +88,26 @@ TEST_F(KeptSessionTest, ComingBackToARoleSendsNoLoginUnlessSessionsAreShared)
     }
 }
 
+// A login while no role is live (the account dialog's) gets a client of its own: the kept
+// session still live on the shared client keeps its proxy, and so does its next request.
+TEST_F(KeptSessionTest, ALoginWithoutALiveRoleLeavesTheKeptClientsProxyAlone)
+{
+    EnsureLogin(tp.p, 1);
+    tp.p.role(2).ProxyUrl = QStringLiteral("http://127.0.0.1:9");   // nobody listens there
+    tp.p.CurrentRole = 0;
+    try {
+        EnsureLogin(tp.p, 2, true);
+    } catch (const GameError&) {
+    }
+    const KeptSession* one = tp.p.Sessions.find(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_FALSE(one->http->Proxy().isSet());
+    wire();
+    EnsureLogin(tp.p, 1);
+    RefreshPlayerStatus(tp.p, 1);
+    EXPECT_EQ(wire(), QStringList{StatusOfRoleOne});
+}
+
 // The game ended role 1's kept session while role 2 was served: its own time-out answer to
 // the first request. The scheduler's step logs the role in once and runs again; the turn goes
 // on as if nothing had happened.
