@@ -7,6 +7,7 @@
 #include "program/Program.h"
 #include "program/Settings.h"
 #include "program/Tasks.h"
+#include "quiz/Quiz.h"
 #include "quiz/QuizBank.h"
 #include "sim/Academy.h"
 #include "sim/Affairs.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int AcademyKind = 7;
 constexpr qint64 DayMs = 24 * 3600 * 1000;
-constexpr int QuizTaskNumber = 10;
 
 QString TaskLabel(int task) { return task == NoTask ? QStringLiteral("登录") : TaskName(task).trimmed(); }
 
@@ -136,7 +136,7 @@ void Checker::progress()
     for (int n = 1; n <= in.p.RoleCount; ++n) {
         for (int day = 1; day <= in.scenario.days; ++day) {
             for (int task = 0; task < TaskCount; ++task) {
-                if (!ticked(n, task) || task == QuizTaskNumber)
+                if (!ticked(n, task) || task == QuizTask)
                     continue;
                 if (task == 4 && role(n).ChuZhengCount == 0)
                     continue;   // nothing to send out
@@ -157,7 +157,7 @@ void Checker::progress()
 // Every role that answered in the day's quiz claims its reward.
 void Checker::quizRewards()
 {
-    if (in.p.RoleCount < 1 || !ticked(1, QuizTaskNumber))
+    if (in.p.RoleCount < 1 || !ticked(1, QuizTask))
         return;
     in.server.withWorld([&](sim::World& w) {
         const qint64 first = in.samples.empty() ? sim::NowMs(w) : in.samples.front().ms;
@@ -168,7 +168,7 @@ void Checker::quizRewards()
                 const sim::Player* player = w.player(GameUserOf(r), ServerIdOf(w, r.server));
                 const sim::QuizEntry* entry = player ? w.quiz().find(player->serverId, date, player->id) : nullptr;
                 if (entry && entry->tookPart() && !entry->claimed)
-                    add("progress", n, QuizTaskNumber, day, QStringLiteral("answered in the quiz and claimed no reward"));
+                    add("progress", n, QuizTask, day, QStringLiteral("answered in the quiz and claimed no reward"));
             }
         }
     });
@@ -283,7 +283,7 @@ void Checker::growth()
         for (qsizetype i = 0; i < lines.size(); i += 3)
             questions.insert(lines[i]);
         if (qsizetype(questions.size()) * 3 < lines.size())
-            add("growth", 0, QuizTaskNumber, 0,
+            add("growth", 0, QuizTask, 0,
                 QStringLiteral("the question bank holds %1 entries for %2 questions").arg(lines.size() / 3).arg(questions.size()));
     }
     const QStringList logs = QDir(in.p.dataDir()).entryList(QDir::Files);

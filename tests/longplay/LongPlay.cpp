@@ -143,7 +143,7 @@ public:
             return;
         looping_.insert(key);
         loops_.push_back({QStringLiteral("busy"), key.first, key.second, recorder_.dayOf(worldMs()),
-                          QStringLiteral("asked the game more than %1 times without achieving anything in the game hour from %2 (a loop that never rests)")
+                          QStringLiteral("ran more than %1 times asking the game and achieving nothing in the game hour from %2 (a loop that never rests)")
                               .arg(s_.limits.taskRunsPerHour)
                               .arg(FromOleDate(clock_.now()).toString(QStringLiteral("HH:00")))});
     }
@@ -172,11 +172,12 @@ private:
             prepare(setup);
             PointAtSim(setup, server_);
             WriteIniValue(setup, OrcDeliveredSection, OrcKey, sim::CaptchaPatternTable());
-            server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });
+            std::set<size_t> served;
+            server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_, served); });
             SetUpRoles(setup, server_, s_);
             if (!options_.keepSessions)
                 WriteIniValue(setup, UserInfoSection, KeepSessionsKey, QStringLiteral("0"));
-            server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_); });   // the characters made at entry
+            server_.withWorld([&](sim::World& w) { GiveStartingGoods(w, s_, served); });   // the characters made at entry
             setup.closeClients();
         }
         settingsBefore_ = ReadSettingsSnapshot(dir_);

@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "program/Tasks.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -33,18 +35,17 @@ std::vector<int> Numbers(const QJsonValue& value, const QString& what)
 // "all", a list of task numbers, or the 21 digits of the task list.
 QString TaskDigits(const QJsonValue& value, const QString& what)
 {
-    constexpr int Tasks = 21;
     if (value.isString() && value.toString() == u"all")
-        return QString(Tasks, u'1');
+        return QString(TaskCount, u'1');
     if (value.isString()) {
         const QString digits = value.toString();
-        if (digits.size() != Tasks || digits.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
+        if (digits.size() != TaskCount || digits.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
             Bad(what + " must be \"all\", task numbers or 21 digits");
         return digits;
     }
-    QString digits(Tasks, u'0');
+    QString digits(TaskCount, u'0');
     for (const int task : Numbers(value, what)) {
-        if (task < 0 || task >= Tasks)
+        if (task < 0 || task >= TaskCount)
             Bad(what + " names no task: " + QString::number(task));
         digits[task] = u'1';
     }

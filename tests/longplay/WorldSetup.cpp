@@ -56,14 +56,15 @@ sim::World MakeScenarioWorld(const Scenario& scenario, const ManualClock& clock)
     return world;
 }
 
-void GiveStartingGoods(sim::World& world, const Scenario& scenario)
+void GiveStartingGoods(sim::World& world, const Scenario& scenario, std::set<size_t>& served)
 {
     const qint64 now = sim::NowMs(world);
     std::vector<const sim::Player*> players;
-    for (const ScenarioRole& r : scenario.roles) {
+    for (size_t k = 0; k < scenario.roles.size(); ++k) {
+        const ScenarioRole& r = scenario.roles[k];
         sim::Player* player = world.player(GameUserOf(r), ServerIdOf(world, r.server));
         players.push_back(player);
-        if (!player || r.city.isEmpty())
+        if (!player || r.city.isEmpty() || !served.insert(k).second)
             continue;
         player->money += r.city.value(QStringLiteral("copper")).toInteger();
         player->yuanbao += r.city.value(QStringLiteral("yuanbao")).toInteger();

@@ -5,6 +5,8 @@
 
 #include "sim/World.h"
 
+#include <set>
+
 class ManualClock;
 
 namespace longplay {
@@ -17,7 +19,8 @@ QString ServerIdOf(const sim::World& world, const QString& serverName);
 // The world runs on the program's clock from its first moment. Throws std::runtime_error for
 // accounts or names the world refuses.
 sim::World MakeScenarioWorld(const Scenario& scenario, const ManualClock& clock);
-// The players' start, once every character exists (some are created at their first entry).
-void GiveStartingGoods(sim::World& world, const Scenario& scenario);
+// The players' start: the goods of every role whose character exists and is not in `served`
+// yet (some are created at their first entry, so this runs again after it), and the friends.
+void GiveStartingGoods(sim::World& world, const Scenario& scenario, std::set<size_t>& served);
 
 }  // namespace longplay

@@ -3,6 +3,7 @@
 
 #include "ground/CodePage.h"
 #include "support/LogLines.h"
+#include "support/ResidentMemory.h"
 #include "window/main/frmLog.h"
 
 #include <QDir>
@@ -152,18 +153,6 @@ TEST_F(LogWindowTest, ShowsTheActivityLogsOwnLines)
     EXPECT_EQ(shown().count(QLatin1Char('\n')), 2);
 }
 
-namespace {
-// Resident memory of this process, in kilobytes.
-long ResidentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.value(1).toLong() * 4;
-}
-}
-
 // Weeks of play put millions of lines through the window: its text stays LogText's size, and
 // the memory behind it stops growing once the box is full.
 TEST_F(LogWindowTest, MemoryStaysFlatUnderEndlessLines)
@@ -181,9 +170,9 @@ TEST_F(LogWindowTest, MemoryStaysFlatUnderEndlessLines)
     };
     int n = 0;
     writeLines(10000, n);   // the box is full and every buffer has grown to its working size
-    const long warm = ResidentKb();
+    const qint64 warm = ResidentKb();
     writeLines(30000, n);
-    const long grown = ResidentKb() - warm;
+    const qint64 grown = ResidentKb() - warm;
     EXPECT_LT(grown, 4 * 1024) << "kB grown over 30000 more lines";
     EXPECT_LE(box().document()->characterCount(), LogTextLimit + 1);
     EXPECT_EQ(shown(), asShown(t.p.LogText));
