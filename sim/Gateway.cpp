@@ -68,8 +68,7 @@ QString Gateway::kindOf(const Request& req)
     return kind;
 }
 
-Reply Gateway::handle(World& world, const Request& req, const GameServer& server,
-                      const QString& baseUrl) const
+Reply Gateway::handle(World& world, const Request& req, const GameServer& server) const
 {
     const Entry* entry = find(req);
     if (!entry)
@@ -81,7 +80,7 @@ Reply Gateway::handle(World& world, const Request& req, const GameServer& server
         if (!player) return Reply::page(Refusal(1, QStringLiteral("角色不存在，请重新登录")));
         if (!InSession(world, server, *player)) return Reply::page(SessionOver());
     }
-    GatewayCall call{world, req, server, player, baseUrl};
+    GatewayCall call{world, req, server, player};
     return Reply::page(entry->handler(call));
 }
 

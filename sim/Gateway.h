@@ -19,7 +19,6 @@ struct GatewayCall {
     const Request& req;
     const GameServer& server;
     Player* player;          // the player named by "playerID"; null for requests that need none
-    const QString& baseUrl;  // "http://127.0.0.1:P"
 };
 
 using GatewayHandler = std::function<Json(GatewayCall&)>;
@@ -48,7 +47,7 @@ public:
     // the item uses of "useArticle" event 2): this operation goes here, the others to add()'s.
     void addOperation(const QString& serverType, int eventId, const QString& operateName, Needs needs,
                       GatewayHandler handler);
-    Reply handle(World& world, const Request& req, const GameServer& server, const QString& baseUrl) const;
+    Reply handle(World& world, const Request& req, const GameServer& server) const;
 
     // "serverType=build&eventID=1", or "serverType=createRole" for a request without eventID.
     static QString kindOf(const Request& req);

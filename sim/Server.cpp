@@ -91,7 +91,6 @@ struct Server::Impl {
     std::mutex logMutex;
     std::function<void(const QString&)> logSink;
     Server::ExchangeSink exchangeSink;
-    std::function<void(const Request&)> requestTap;
     std::unique_ptr<QFile> logFile;
 
     std::mutex holdMutex;
@@ -107,10 +106,6 @@ struct Server::Impl {
 void Server::Impl::serve(const httplib::Request& in, httplib::Response& out)
 {
     const Request req = ToRequest(in);
-    {
-        std::lock_guard lock(logMutex);
-        if (requestTap) requestTap(req);
-    }
     const bool admin = req.part.isEmpty() && req.path.startsWith(QLatin1String(kAdminPrefix));
     const std::optional<FaultRule> fault = admin ? std::nullopt : faults.pick(Site::kindOf(req));
 
@@ -287,11 +282,6 @@ void Server::setExchangeSink(ExchangeSink sink)
     impl_->exchangeSink = std::move(sink);
 }
 
-void Server::setRequestTap(std::function<void(const Request&)> tap)
-{
-    std::lock_guard lock(impl_->logMutex);
-    impl_->requestTap = std::move(tap);
-}
 
 void Server::setLogFile(const QString& path)
 {

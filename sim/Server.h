@@ -53,8 +53,6 @@ public:
     // time, on the worker thread that served it; before start.
     using ExchangeSink = std::function<void(const Request&, const Reply&, const QDateTime&)>;
     void setExchangeSink(ExchangeSink sink);
-    // Every request received, whole (what a test checks of headers and bodies).
-    void setRequestTap(std::function<void(const Request&)> tap);
     void setLogFile(const QString& path);   // throws std::runtime_error
 
 private:

@@ -44,7 +44,7 @@ Site::Site()
     addRoute(QStringLiteral("GET"), QStringLiteral("/{server}/sanguo/index.jsp"), GameStartPage);
     addRoute(QStringLiteral("POST"), QStringLiteral("/{server}/login.do"), GameLoginDo);
     addRoute(QStringLiteral("*"), QStringLiteral("/{server}/http.do"), [this](PageCall& c) {
-        return gateway_.handle(c.world, c.req, *c.server, c.hosts.url(c.server->id));
+        return gateway_.handle(c.world, c.req, *c.server);
     });
     AddChannelPortals(*this);
     AddAllGatewayHandlers(gateway_);

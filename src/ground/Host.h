@@ -1,6 +1,7 @@
 #pragma once
-#include <QImage>
 #include <QString>
+
+class QImage;
 
 // The one way from the core out to whoever shows the program: the main window, the headless
 // player (prints), or a test's recording fake. Every method has a harmless default so a host

@@ -219,9 +219,6 @@ void WriteRoleSection(Program& p, int n)
 
 const QString ListCountKey = QStringLiteral("ListCount");
 
-// "ListCount" of "UserInfo", cut to the capacity. A count that is missing or not an encoded
-// number, while role sections are there, would lose those roles (and a later added role would
-// overwrite Role1): the sections that are there are counted instead.
 // The highest n of the "Role" + n sections there, cut to the capacity.
 int HighestRoleSection(const Program& p)
 {

@@ -78,9 +78,14 @@ QString RunPortalLogin(Program& p, const QString& channel, const QString& user, 
         throw LoginStepError("no login for this channel");
     if (!ChannelNotReady(p, *c).isEmpty())
         throw LoginStepError("an address of this channel is not set");
-    const QString page = c->login(p, user, password, server);
-    EndChannelSite(p);
-    return page;
+    try {
+        const QString page = c->login(p, user, password, server);
+        EndChannelSite(p);
+        return page;
+    } catch (...) {
+        EndChannelSite(p);
+        throw;
+    }
 }
 
 QString ServerLink(const QString& serverList, const QString& server)

@@ -10,7 +10,9 @@ QString GatewayFromGameUrl(const QString& gameUrl);
 // Posts one game request (query + "&playerID=" + the live role's EntryPlayerId) to the
 // gateway with the shared client and returns the answer. A time-out is retried once; then, or
 // on any other transport failure or an empty answer, it logs "网络超时", clears GatewayUrl (so
-// the next visit logs in again) and throws GameError 10001.
+// the next visit logs in again) and throws GameError 10001. A kept session the game has ended
+// (its time-out answer to the first request after a switch) logs "游戏会话已结束，重新登录" and
+// throws SessionEnded instead, so that the caller logs in once and runs its step again.
 QString SendGameRequest(Program& p, const QString& query);
 
 // Judges an answer: its message (block[0][0].value, scrollMsg, confirmMsg, message) goes into

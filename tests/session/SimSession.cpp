@@ -20,7 +20,7 @@ SimSession::SimSession() : server(DemoWorld())
         std::lock_guard lock(logMutex_);
         log_ << line;
     });
-    server.setRequestTap([this](const sim::Request& request) {
+    server.setExchangeSink([this](const sim::Request& request, const sim::Reply&, const QDateTime&) {
         std::lock_guard lock(logMutex_);
         requests_.push_back(request);
     });

@@ -16,7 +16,7 @@ QByteArray Handle(const sim::Gateway& gateway, sim::World& world, const QByteArr
     req.method = QStringLiteral("POST");
     req.body = body;
     sim::ParseForm(body, req.params);
-    return gateway.handle(world, req, *world.server(QStringLiteral("s1")), QStringLiteral("http://127.0.0.1")).body.trimmed();
+    return gateway.handle(world, req, *world.server(QStringLiteral("s1"))).body.trimmed();
 }
 
 TEST(GatewayVariants, AVariantAnswersItsOwnRequestsThePlainHandlerTheRest)

@@ -36,8 +36,7 @@ protected:
         req.method = QStringLiteral("POST");
         req.body = (query + QStringLiteral("&playerID=") + who.id).toUtf8();
         sim::ParseForm(req.body, req.params);
-        const QString base = QStringLiteral("http://127.0.0.1:1");
-        return QJsonDocument::fromJson(gateway.handle(world, req, *world.server(QStringLiteral("s1")), base).body).object();
+        return QJsonDocument::fromJson(gateway.handle(world, req, *world.server(QStringLiteral("s1"))).body).object();
     }
     QJsonObject state(const sim::Player& who) { return send(who, QStringLiteral("serverType=questionsanswers&eventID=1")); }
     int answer(const sim::Player& who, int question, int option)

@@ -19,8 +19,7 @@ GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
     world_.sessions().letEveryoneIn();
     sim::AddAllGatewayHandlers(gateway_);
 
-    const QString baseUrl = server_.url(QString());
-    server_.addRule([this, baseUrl](const RecordedRequest& rq) -> std::optional<Reply> {
+    server_.addRule([this](const RecordedRequest& rq) -> std::optional<Reply> {
         if (rq.path() != GatewayPath)
             return std::nullopt;
         sim::Request req;
@@ -29,7 +28,7 @@ GameWorld::GameWorld(quint64 seed) : p(tp.p), role(tp.p.role(R)), world_(seed)
         req.body = rq.body;
         sim::ParseForm(rq.body, req.params);
         std::lock_guard lock(mutex_);
-        Reply reply = Reply::Text(gateway_.handle(world_, req, *world_.server(QStringLiteral("s1")), baseUrl).body);
+        Reply reply = Reply::Text(gateway_.handle(world_, req, *world_.server(QStringLiteral("s1"))).body);
         return reply.header("Date", sim::HttpDate(world_.clock().now()));   // the server's clock, as the game sends it
     });
 
