@@ -8,11 +8,14 @@
 #include "ops/Webhook.h"
 #include "program/Program.h"
 #include "program/Settings.h"
+#include "program/WebAddress.h"
 #include "session/ChannelLogin.h"
 #include "session/GameEntry.h"
 #include "session/SessionKeeper.h"
 #include "store/IniDocument.h"
 #include "store/SecretBox.h"
+#include "web/WebOrigins.h"
+#include "web/http/WebService.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -144,6 +147,12 @@ QString SettingValueProblem(const QString& key, const QString& value)
         return ProxyUrlProblem(value);
     if (key.compare(WebhookUrlKey, Qt::CaseInsensitive) == 0)
         return Webhook::UrlProblem(value);
+    if (key.compare(WebAddressKey, Qt::CaseInsensitive) == 0)
+        return WebAddressProblem(value);
+    if (key.compare(WebOriginKey, Qt::CaseInsensitive) == 0)
+        for (const QString& origin : value.split(u',', Qt::SkipEmptyParts))
+            if (const QString bad = WebOrigins::OriginProblem(origin.trimmed()); !bad.isEmpty())
+                return bad;
     if (key.compare(KeepSessionsKey, Qt::CaseInsensitive) == 0 && value != u"0" && value != u"1")
         return KeepSessionsKey + QStringLiteral(" is 1 (each role keeps its game session) or 0 (one shared session)");
     for (const QString& limit : {SessionIdleMinutesKey, SessionMaxHoursKey}) {

@@ -44,6 +44,10 @@ TEST_F(OpsCommands, AddressesAreCheckedAndSecretsSealed)
         {{"UserInfo", "SessionIdleMinutes", "20"}, 0},
         {{"UserInfo", "SessionMaxHours", "-1"}, 2},
         {{"UserInfo", "SessionMaxHours", "6"}, 0},
+        {{"UserInfo", "WebAddress", "8480"}, 2},
+        {{"UserInfo", "WebAddress", "127.0.0.1:8480"}, 0},
+        {{"UserInfo", "WebOrigin", "https://q.example.org, q.example.org/page"}, 2},
+        {{"UserInfo", "WebOrigin", "https://q.example.org"}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(QStringList{"settings", "set"} + c.args).code, c.code) << c.args.join(' ').toStdString();
